@@ -1,0 +1,4 @@
+set(CMAKE_SYSTEM_PROCESSOR AMD64)
+set(MINGW_TRIPLE x86_64-w64-mingw32)
+set(MINGW_PRESET win64)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw.cmake)
