@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Hands out the tokens of a photometric file as numbers or texts. Bad content never raises: it clears `Ok` and
+// keeps the message of the last error.
+class Tparser {
+public:
+    // With a skip count of 0 or more, lines 0 to `skip` are dropped and the rest is split into tokens at white space
+    // and commas; with a negative count every line is one token, unchanged.
+    Tparser(std::string_view text, int skip);
+
+    double ReadFloat();
+    std::int32_t ReadInt();
+    // Throws std::out_of_range past the last token.
+    std::string ReadString();
+    bool SetPos(int index);
+    void Skip(int count) { Position += count; }
+    void Next() { ++Position; }
+
+    // Records a content error of the reader's own, such as a count out of range.
+    void Fail(std::string_view message);
+
+    // Tokens left from the read position on.
+    std::int64_t Remaining() const { return static_cast<std::int64_t>(Tokens.size()) - Position; }
+
+    std::vector<std::string_view> Tokens; // views into the text kept below
+    int Count = 0;
+    int Position = 0;
+    bool Ok = true;
+    std::string ErrorText;
+
+private:
+    bool NextNumber(double& value);
+    std::string text_;
+};
+
+// The locale-independent conversion of one token, with the tolerance of photometric files: leading blanks, blanks
+// inside the number and trailing blanks are passed over, and a decimal comma counts as a point.
+enum class TNumberStatus { Ok, NotNumber, OutOfRange };
+TNumberStatus TolerantToFloat(std::string_view token, double& value);
