@@ -181,7 +181,7 @@ def downlight(folder):
     down, up = cell_flux_c(rows, gammas, [0], 360)
     rows = rounded(scaled(rows, flux / (down + up)))
     report("downlight.ies", None, *cell_flux_c(rows, gammas, [0], 360))
-    words = keywords("HLT-24-0317", "17-OCT-2024", "HL-DR150-19-830", "ORBA 150 recessed downlight, 60 deg reflector",
+    words = keywords("HLT-24-0317", "17-OCT-2024", "HL-DR150-19-830", "ORBA 150 recessed downlight, wide reflector",
                      "HLM-R19-830", "LED module, 3000 K, CRI 80")
     write(folder, "downlight.ies", ies_file(words, 1, -1, (-0.15, -0.15, 0), 17.5, 1, gammas, [0], rows))
 
