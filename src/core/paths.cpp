@@ -1,5 +1,7 @@
 #include "core/paths.h"
 
+#include "core/char_scan.h"
+
 #include <cstdint>
 #include <utility>
 
@@ -15,26 +17,8 @@ std::size_t ExtensionDot(const std::wstring& path) {
     return dot;
 }
 
-// The command line ends at its end or at a zero, as the system's own text does.
-wchar_t At(std::wstring_view text, std::size_t position) {
-    return position < text.size() ? text[position] : L'\0';
-}
-
 bool IsBlank(wchar_t ch) {
     return ch != L'\0' && ch <= L' ';
-}
-
-int HexDigit(char ch) {
-    if (ch >= '0' && ch <= '9') {
-        return ch - '0';
-    }
-    if (ch >= 'A' && ch <= 'F') {
-        return ch - 'A' + 10;
-    }
-    if (ch >= 'a' && ch <= 'f') {
-        return ch - 'a' + 10;
-    }
-    return -1;
 }
 
 } // namespace
@@ -66,23 +50,23 @@ std::wstring ChangeFileExtW(const std::wstring& path, const std::wstring& extens
 std::size_t NextParamW(std::wstring_view commandLine, std::size_t position, std::wstring& parameter) {
     // Blanks and empty quoted parameters ("") before the parameter are skipped.
     for (;;) {
-        while (IsBlank(At(commandLine, position))) {
+        while (IsBlank(CharAt(commandLine, position))) {
             ++position;
         }
-        if (At(commandLine, position) == L'"' && At(commandLine, position + 1) == L'"') {
+        if (CharAt(commandLine, position) == L'"' && CharAt(commandLine, position + 1) == L'"') {
             position += 2;
         } else {
             break;
         }
     }
     parameter.clear();
-    while (At(commandLine, position) > L' ') {
-        if (At(commandLine, position) == L'"') {
+    while (CharAt(commandLine, position) > L' ') {
+        if (CharAt(commandLine, position) == L'"') {
             ++position;
-            while (At(commandLine, position) != L'\0' && At(commandLine, position) != L'"') {
+            while (CharAt(commandLine, position) != L'\0' && CharAt(commandLine, position) != L'"') {
                 parameter += commandLine[position++];
             }
-            if (At(commandLine, position) != L'\0') {
+            if (CharAt(commandLine, position) != L'\0') {
                 ++position;
             }
         } else {
@@ -141,7 +125,7 @@ std::wstring HexToWide(std::string_view hex) {
     for (std::size_t at = 0; at + 4 <= hex.size(); at += 4) {
         unsigned unit = 0;
         for (const std::size_t digit : {2, 3, 0, 1}) {
-            const int value = HexDigit(hex[at + digit]);
+            const int value = HexDigitValue(hex[at + digit]);
             if (value < 0) {
                 return text;
             }

@@ -1,5 +1,7 @@
 #include "core/value_parsers.h"
 
+#include "core/char_scan.h"
+
 #include <charconv>
 #include <limits>
 #include <string>
@@ -7,24 +9,6 @@
 #include <type_traits>
 
 namespace {
-
-// The text ends at its end or at a zero.
-wchar_t At(std::wstring_view text, std::size_t position) {
-    return position < text.size() ? text[position] : L'\0';
-}
-
-int HexDigit(wchar_t ch) {
-    if (ch >= L'0' && ch <= L'9') {
-        return ch - L'0';
-    }
-    if (ch >= L'A' && ch <= L'F') {
-        return ch - L'A' + 10;
-    }
-    if (ch >= L'a' && ch <= L'f') {
-        return ch - L'a' + 10;
-    }
-    return -1;
-}
 
 bool IsDigit(wchar_t ch) {
     return ch >= L'0' && ch <= L'9';
@@ -39,19 +23,19 @@ bool ValInteger(std::wstring_view text, T& value) {
     constexpr auto highest = static_cast<TUnsigned>(std::numeric_limits<T>::max());
     TUnsigned result = 0;
     std::size_t at = 0;
-    while (At(text, at) == L' ') {
+    while (CharAt(text, at) == L' ') {
         ++at;
     }
-    const bool negative = At(text, at) == L'-';
-    if (negative || At(text, at) == L'+') {
+    const bool negative = CharAt(text, at) == L'-';
+    if (negative || CharAt(text, at) == L'+') {
         ++at;
     }
     bool empty = true;
-    const wchar_t first = At(text, at);
+    const wchar_t first = CharAt(text, at);
     if (first == L'$' || first == L'x' || first == L'X' ||
-        (first == L'0' && (At(text, at + 1) == L'x' || At(text, at + 1) == L'X'))) {
+        (first == L'0' && (CharAt(text, at + 1) == L'x' || CharAt(text, at + 1) == L'X'))) {
         at += first == L'0' ? 2 : 1;
-        for (int digit; (digit = HexDigit(At(text, at))) >= 0 && result <= highest >> 3; ++at) {
+        for (int digit; (digit = HexDigitValue(CharAt(text, at))) >= 0 && result <= highest >> 3; ++at) {
             result = static_cast<TUnsigned>(result << 4 | static_cast<TUnsigned>(digit));
             empty = false;
         }
@@ -59,8 +43,8 @@ bool ValInteger(std::wstring_view text, T& value) {
             result = static_cast<TUnsigned>(0 - result);
         }
     } else {
-        for (; IsDigit(At(text, at)) && result <= highest / 10; ++at) {
-            result = static_cast<TUnsigned>(result * 10 + static_cast<TUnsigned>(At(text, at) - L'0'));
+        for (; IsDigit(CharAt(text, at)) && result <= highest / 10; ++at) {
+            result = static_cast<TUnsigned>(result * 10 + static_cast<TUnsigned>(CharAt(text, at) - L'0'));
             empty = false;
         }
         if (negative) {
@@ -80,34 +64,34 @@ bool ValInteger(std::wstring_view text, T& value) {
 std::size_t ValFloat(std::wstring_view text, double& value) {
     value = 0;
     std::size_t at = 0;
-    while (At(text, at) == L' ') {
+    while (CharAt(text, at) == L' ') {
         ++at;
     }
     const std::size_t start = at;
-    if (At(text, at) == L'-' || At(text, at) == L'+') {
+    if (CharAt(text, at) == L'-' || CharAt(text, at) == L'+') {
         ++at;
     }
     std::size_t digits = 0;
-    for (; IsDigit(At(text, at)); ++at) {
+    for (; IsDigit(CharAt(text, at)); ++at) {
         ++digits;
     }
-    if (At(text, at) == L'.') {
-        for (++at; IsDigit(At(text, at)); ++at) {
+    if (CharAt(text, at) == L'.') {
+        for (++at; IsDigit(CharAt(text, at)); ++at) {
             ++digits;
         }
     }
     if (digits == 0) {
         return at + 1;
     }
-    if (At(text, at) == L'e' || At(text, at) == L'E') {
+    if (CharAt(text, at) == L'e' || CharAt(text, at) == L'E') {
         ++at;
-        if (At(text, at) == L'-' || At(text, at) == L'+') {
+        if (CharAt(text, at) == L'-' || CharAt(text, at) == L'+') {
             ++at;
         }
-        if (!IsDigit(At(text, at))) {
+        if (!IsDigit(CharAt(text, at))) {
             return at + 1;
         }
-        while (IsDigit(At(text, at))) {
+        while (IsDigit(CharAt(text, at))) {
             ++at;
         }
     }
@@ -167,7 +151,7 @@ bool TryStrToFloatW(std::wstring_view text, double& value) {
         if (stop == 0) {
             return true;
         }
-        if (At(retried, stop - 1) != L',') {
+        if (CharAt(retried, stop - 1) != L',') {
             value = 0;
             return false;
         }

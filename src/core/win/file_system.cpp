@@ -18,10 +18,6 @@ namespace {
 // The longest path that the file calls take, with its terminating zero.
 constexpr DWORD LongestPath = 32768;
 
-bool StartsWith(const std::wstring& text, std::wstring_view start) {
-    return text.compare(0, start.size(), start) == 0;
-}
-
 bool SameTextIgnoringCase(std::wstring_view first, std::wstring_view second) {
     return CompareStringOrdinal(first.data(), static_cast<int>(first.size()), second.data(),
                                 static_cast<int>(second.size()), TRUE) == CSTR_EQUAL;
@@ -60,20 +56,20 @@ std::size_t RootLength(const std::wstring& path) {
         }
         return std::min(path.find(L'\\', share + 1), path.size());
     };
-    if (StartsWith(path, L"\\\\?\\UNC\\")) {
+    if (path.starts_with(L"\\\\?\\UNC\\")) {
         return serverShare(8);
     }
-    if (StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\")) {
+    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) {
         const std::wstring rest = path.substr(4);
         return 4 + (rest.size() >= 2 && rest[1] == L':' ? (rest.size() >= 3 && rest[2] == L'\\' ? 3 : 2) : 0);
     }
-    if (StartsWith(path, L"\\\\")) {
+    if (path.starts_with(L"\\\\")) {
         return serverShare(2);
     }
     if (path.size() >= 2 && path[1] == L':') {
         return path.size() >= 3 && path[2] == L'\\' ? 3 : 2;
     }
-    return StartsWith(path, L"\\") ? 1 : 0;
+    return path.starts_with(L"\\") ? 1 : 0;
 }
 
 // The non-empty components of a path after its root.
@@ -132,14 +128,14 @@ std::wstring FullPathW(const std::wstring& path) {
 }
 
 std::wstring LongPathW(const std::wstring& path) {
-    if (StartsWith(path, L"\\\\?\\") || StartsWith(path, L"\\\\.\\")) {
+    if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) {
         return path;
     }
     const std::wstring full = FullPathW(path);
-    if (full.empty() || StartsWith(full, L"\\\\.\\")) {
+    if (full.empty() || full.starts_with(L"\\\\.\\")) {
         return full; // a device such as NUL
     }
-    if (StartsWith(full, L"\\\\")) {
+    if (full.starts_with(L"\\\\")) {
         return L"\\\\?\\UNC\\" + full.substr(2);
     }
     return L"\\\\?\\" + full;
