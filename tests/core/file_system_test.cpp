@@ -90,6 +90,8 @@ TEST(FileSystem, RelativePathW) {
         {L"C:\\a", L"D:\\a\\lamp.ies", L"D:\\a\\lamp.ies"}, // no common root
         {L"\\\\srv\\one\\a", L"\\\\srv\\two\\a\\lamp.ies", L"\\\\srv\\two\\a\\lamp.ies"},
         {L"\\\\srv\\one", L"\\\\SRV\\one\\a\\lamp.ies", L".\\a\\lamp.ies"},
+        {L"\\\\?\\C:\\a", L"\\\\?\\C:\\a\\b\\lamp.ies", L".\\b\\lamp.ies"},
+        {L"\\\\?\\C:\\a", L"C:\\a\\lamp.ies", L"C:\\a\\lamp.ies"},
         {L"C:\\" + deep + L"\\" + deep, L"C:\\" + deep + L"\\b\\lamp.ies", L"..\\b\\lamp.ies"},
     };
     for (const TCase& test : cases) {

@@ -49,6 +49,12 @@ std::wstring GrowingText(TFill fill) {
 // The root of a path ("C:\", "C:", "\\server\share", "\\?\C:\", "\\?\UNC\server\share", "\"), whose length this
 // returns; 0 for a path relative to the current directory.
 std::size_t RootLength(const std::wstring& path) {
+    const auto drive = [&](std::size_t at) -> std::size_t {
+        if (path.size() < at + 2 || path[at + 1] != L':') {
+            return 0;
+        }
+        return path.size() >= at + 3 && path[at + 2] == L'\\' ? 3 : 2;
+    };
     const auto serverShare = [&](std::size_t server) {
         const std::size_t share = path.find(L'\\', server);
         if (share == std::wstring::npos) {
@@ -60,14 +66,13 @@ std::size_t RootLength(const std::wstring& path) {
         return serverShare(8);
     }
     if (path.starts_with(L"\\\\?\\") || path.starts_with(L"\\\\.\\")) {
-        const std::wstring rest = path.substr(4);
-        return 4 + (rest.size() >= 2 && rest[1] == L':' ? (rest.size() >= 3 && rest[2] == L'\\' ? 3 : 2) : 0);
+        return 4 + drive(4);
     }
     if (path.starts_with(L"\\\\")) {
         return serverShare(2);
     }
-    if (path.size() >= 2 && path[1] == L':') {
-        return path.size() >= 3 && path[2] == L'\\' ? 3 : 2;
+    if (const std::size_t letter = drive(0)) {
+        return letter;
     }
     return path.starts_with(L"\\") ? 1 : 0;
 }
