@@ -50,3 +50,28 @@ using TKernelHandle = THandle<HANDLE, CloseKernelHandle>;
 inline TKernelHandle OwnFileHandle(HANDLE handle) {
     return TKernelHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
 }
+
+inline void CloseFindHandle(HANDLE handle) {
+    FindClose(handle);
+}
+
+// A search of FindFirstFileW, which also reports failure with INVALID_HANDLE_VALUE.
+using TFindHandle = THandle<HANDLE, CloseFindHandle>;
+
+inline TFindHandle OwnFindHandle(HANDLE handle) {
+    return TFindHandle(handle == INVALID_HANDLE_VALUE ? nullptr : handle);
+}
+
+inline void CloseModule(HMODULE module) {
+    FreeLibrary(module);
+}
+
+// A library loaded with LoadLibraryW.
+using TModuleHandle = THandle<HMODULE, CloseModule>;
+
+inline void FreeLocalMemory(HLOCAL memory) {
+    LocalFree(memory);
+}
+
+// A block that a call allocated with LocalAlloc for us, such as FormatMessage's text.
+using TLocalMemory = THandle<HLOCAL, FreeLocalMemory>;
