@@ -19,9 +19,9 @@ double InterpAlongH(const tIES& ies, int vertical, double angle);
 // The intensities of a type B record on the two axes of its grid: the plane H = 0 and the row V = 0, each a function
 // of the angle along it. Empty when 0 lies outside the angles of the other axis.
 struct TTypeBAxes {
-    int PlaneCount = 0;   // 2, 3 or 4 C planes
-    TValues Gammas;       // the gamma angles of the C planes
-    tArrEx2 Planes;       // C0, C90, C180 and C270, as many as PlaneCount
+    int PlaneCount = 0; // 2, 3 or 4 C planes
+    TValues Gammas;     // the gamma angles of the C planes
+    tArrEx2 Planes;     // C0, C90, C180 and C270, as many as PlaneCount
 };
 std::optional<TTypeBAxes> TypeBToTypeC(const tIES& ies);
 

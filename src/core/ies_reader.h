@@ -25,8 +25,9 @@ protected:
     void Parse(Tparser& parser) override;
 
 private:
-    // The index of the TILT line, -1 when there is none; `bodyOffset` is where the line after it starts.
-    int ScanIesHeader(std::string_view text, std::size_t& bodyOffset);
+    bool ReadNumbers(Tparser& parser);
+    // The index of the TILT line, -1 when there is none.
+    int ScanIesHeader(std::string_view text);
 };
 
 // Reads an IES file's text into a record whose information list holds line 0 only.

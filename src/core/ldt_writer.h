@@ -14,9 +14,6 @@ struct TplanesLTD {
     TValues Angles;
 };
 
-// The symmetry indicator that a record's horizontal angles call for.
-int DetectLdtSymmetry(const TValues& hAngles);
-
 // How a type C record goes into a EULUMDAT file: the symmetry indicator, the C and gamma series, and for each
 // intensity row of the file the record's plane that it holds.
 struct TLdtLayout {
@@ -28,9 +25,9 @@ struct TLdtLayout {
 // Empty when the planes cannot be expressed in a EULUMDAT file.
 std::optional<TLdtLayout> PlanLdtLayout(const tIES& ies);
 
-// The text of the EULUMDAT file; empty when the layout fails.
-std::optional<std::string> LdtFileText(const TiesData& data, const TLdtLayout& layout, const std::wstring& targetName,
-                                       double totalFlux, double downwardFlux);
+// The text of the EULUMDAT file.
+std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const std::wstring& targetName,
+                        double totalFlux, double downwardFlux);
 
 // The export operations share one shape with the file list's conversion callbacks.
 using TConversion = void (*)(const TiesData& data, const std::wstring& folder, bool option, TexportResults& results);
@@ -43,8 +40,8 @@ void ExportIesAbsToLdt(const TiesData& data, const std::wstring& folder, const s
                        TexportResults& results, bool fixAbs);
 void ExportIesBToLdt(const TiesData& data, const std::wstring& folder, const std::wstring& name,
                      TexportResults& results, bool fixAbs);
-void ExportIesToLdt(const TiesData* data, const std::wstring& folder, const std::wstring& name,
-                    TexportResults& results, bool fixAbs);
+void ExportIesToLdt(const TiesData* data, const std::wstring& folder, const std::wstring& name, TexportResults& results,
+                    bool fixAbs);
 void ExportIesToLdtNamed(const TiesData& data, const std::wstring& folder, bool fixAbs, TexportResults& results);
 void ExportLdtToIes(const TiesData& data, const std::wstring& folder, const std::wstring& name,
                     TexportResults& results);

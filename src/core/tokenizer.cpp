@@ -1,0 +1,202 @@
+#include "core/tokenizer.h"
+
+#include "core/number_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+bool IsWhite(char ch) {
+    return static_cast<unsigned char>(ch) <= 32;
+}
+
+// Where the line after `skip + 1` lines starts; lines end at CR, LF or CR LF.
+std::size_t OffsetAfterLines(std::string_view text, int lines) {
+    std::size_t position = 0;
+    for (int line = 0; line < lines && position < text.size(); ++line) {
+        const std::size_t end = text.find_first_of("\r\n", position);
+        if (end == std::string_view::npos) {
+            return text.size();
+        }
+        position = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return std::min(position, text.size());
+}
+
+std::string Quoted(std::string_view token) {
+    return "\"" + std::string(token) + "\"";
+}
+
+enum class TStop { None, At, Range };
+
+// One plain conversion: optional sign, digits, point, fraction, exponent. `stop` is the index of the first character
+// that does not belong to the number.
+TStop ConvertOnce(std::string_view text, double& value, std::size_t& stop) {
+    std::size_t start = 0;
+    while (start < text.size() && text[start] == ' ') {
+        ++start;
+    }
+    // from_chars takes a minus sign but no plus sign.
+    const std::size_t first = start < text.size() && text[start] == '+' ? start + 1 : start;
+    const std::size_t body = first < text.size() && text[first] == '-' && first == start ? first + 1 : first;
+    // Only a digit or a point opens a number: no "inf", "nan" or a second sign.
+    if (body >= text.size() || !(std::isdigit(static_cast<unsigned char>(text[body])) || text[body] == '.')) {
+        stop = body;
+        return TStop::At;
+    }
+    const char* const begin = text.data() + first;
+    const auto [end, error] = std::from_chars(begin, text.data() + text.size(), value, std::chars_format::general);
+    stop = static_cast<std::size_t>(end - text.data());
+    if (error == std::errc::result_out_of_range) {
+        // A tiny value is 0; a huge one does not fit.
+        const std::string_view number(begin, static_cast<std::size_t>(end - begin));
+        const std::size_t exponent = number.find_first_of("eE");
+        if (exponent == std::string_view::npos || exponent + 1 >= number.size() || number[exponent + 1] != '-') {
+            return TStop::Range;
+        }
+        value = 0;
+    } else if (error != std::errc()) {
+        stop = body;
+        return TStop::At;
+    }
+    return stop == text.size() ? TStop::None : TStop::At;
+}
+
+} // namespace
+
+TNumberStatus TolerantToFloat(std::string_view token, double& value) {
+    while (!token.empty() && IsWhite(token.back())) {
+        token.remove_suffix(1);
+    }
+    while (!token.empty() && IsWhite(token.front())) {
+        token.remove_prefix(1);
+    }
+    value = 0;
+    std::size_t stop = 0;
+    TStop result = ConvertOnce(token, value, stop);
+    if (result == TStop::None) {
+        return TNumberStatus::Ok;
+    }
+    // The slow road: blanks inside the number are dropped and a decimal comma becomes a point, one at a time.
+    std::string text(token);
+    while (result == TStop::At && stop + 1 < text.size() && (text[stop] == ' ' || text[stop] == ',')) {
+        if (text[stop] == ' ') {
+            text.erase(stop, 1);
+        } else {
+            text[stop] = '.';
+        }
+        result = ConvertOnce(text, value, stop);
+    }
+    if (result == TStop::None) {
+        return TNumberStatus::Ok;
+    }
+    value = 0;
+    return result == TStop::Range ? TNumberStatus::OutOfRange : TNumberStatus::NotNumber;
+}
+
+Tparser::Tparser(std::string_view text, int skip) : text_(text) {
+    const std::string_view all(text_);
+    if (skip < 0) {
+        std::size_t start = 0;
+        while (start < all.size()) {
+            std::size_t end = all.find_first_of("\r\n", start);
+            if (end == std::string_view::npos) {
+                end = all.size();
+            }
+            Tokens.push_back(all.substr(start, end - start));
+            start = end + (end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n' ? 2 : 1);
+        }
+    } else {
+        const char* p = all.data() + OffsetAfterLines(all, skip + 1);
+        const char* const end = all.data() + all.size();
+        Tokens.reserve(static_cast<std::size_t>(end - p) / 4);
+        while (p < end && IsWhite(*p)) {
+            ++p;
+        }
+        while (p < end) {
+            const char* tokenEnd = p;
+            while (tokenEnd < end && !IsWhite(*tokenEnd) && *tokenEnd != ',') {
+                ++tokenEnd;
+            }
+            Tokens.emplace_back(p, static_cast<std::size_t>(tokenEnd - p));
+            p = tokenEnd;
+            while (p < end && IsWhite(*p)) {
+                ++p;
+            }
+            if (p < end && *p == ',') {
+                ++p;
+                while (p < end && IsWhite(*p)) {
+                    ++p;
+                }
+            }
+        }
+    }
+    Count = static_cast<int>(std::min<std::size_t>(Tokens.size(), std::numeric_limits<int>::max()));
+}
+
+void Tparser::Fail(std::string_view message) {
+    ErrorText = "Unable to parse. " + std::string(message);
+    Ok = false;
+}
+
+bool Tparser::NextNumber(double& value) {
+    value = 0;
+    if (Position < 0 || Position >= static_cast<std::int64_t>(Tokens.size())) {
+        ++Position;
+        Fail("Unexpected end of the file");
+        return false;
+    }
+    const std::string_view token = Tokens[static_cast<std::size_t>(Position++)];
+    switch (TolerantToFloat(token, value)) {
+    case TNumberStatus::Ok:
+        return true;
+    case TNumberStatus::OutOfRange:
+        Fail("Unexpected value or exceeds the limits " + Quoted(token));
+        return false;
+    case TNumberStatus::NotNumber:
+        Fail("Value " + Quoted(token) + " is not number");
+        return false;
+    }
+    return false;
+}
+
+double Tparser::ReadFloat() {
+    double value = 0;
+    NextNumber(value);
+    return value;
+}
+
+std::int32_t Tparser::ReadInt() {
+    double value = 0;
+    if (!NextNumber(value)) {
+        return 0;
+    }
+    const double rounded = RoundHalfEven(value);
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max())) {
+        Fail("Unexpected value or exceeds the limits " + Quoted(Tokens[static_cast<std::size_t>(Position - 1)]));
+        return 0;
+    }
+    return static_cast<std::int32_t>(rounded);
+}
+
+std::string Tparser::ReadString() {
+    if (Position < 0 || Position >= static_cast<std::int64_t>(Tokens.size())) {
+        ++Position;
+        throw std::out_of_range("Unexpected end of the file");
+    }
+    return std::string(Tokens[static_cast<std::size_t>(Position++)]);
+}
+
+bool Tparser::SetPos(int index) {
+    if (index < 0 || index >= Count) {
+        Fail("Setpos: List index out of bounds");
+        return false;
+    }
+    Position = index;
+    return Ok;
+}

@@ -1,0 +1,97 @@
+// Every photometric file of a folder reads, converts and travels to the other format; EULUMDAT files also check the
+// flux integration against the fractions that they state themselves.
+#include "grid_fixtures.h"
+
+#include "core/conversion.h"
+#include "core/file_io.h"
+#include "core/flux.h"
+#include "core/ies_writer.h"
+#include "core/ldt_writer.h"
+#include "core/tokenizer.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Two values that a EULUMDAT file states about its own light, in percent.
+struct TStatedFractions {
+    double Downward, OutputRatio;
+};
+
+TStatedFractions StatedFractions(const std::string& text) {
+    Tparser lines(text, -1);
+    lines.SetPos(21);
+    const double downward = lines.ReadFloat();
+    return {downward, lines.ReadFloat()};
+}
+
+void CheckFile(const fs::path& path, const TScratchFolder& scratch) {
+    SCOPED_TRACE(path.string());
+    std::string text;
+    ASSERT_EQ(ReadFileToString(path.native(), text), 0u);
+    TiesData data = CreateIesData(path.filename().native());
+    LoadPhotometricText(data, path.string(), text, false);
+    ASSERT_FALSE(data.Ies.Invalid) << data.Info[InfoError];
+    const tIES& ies = data.Ies;
+    const double total = CalcLuminousFlux(ies, true, false);
+    EXPECT_GT(total, 0);
+
+    TexportResults results;
+    if (data.Kind == TFileKind::Ldt) {
+        const TStatedFractions stated = StatedFractions(text);
+        // This file is known to misstate its downward fraction.
+        if (path.filename() != "example.ldt") {
+            EXPECT_NEAR(CalcLuminousFlux(ies, true, true) * 100 / total, stated.Downward, 0.5);
+        }
+        EXPECT_NEAR(total * 100 / (ies.Lamps * ies.Lumens), stated.OutputRatio, 5);
+        ExportLdtToIesNamed(data, scratch.Path(), false, results);
+    } else {
+        ASSERT_TRUE(FixIesData(data, L"fixed.ies", results));
+        ExportIesToLdtNamed(data, scratch.Path(), true, results);
+    }
+    ASSERT_EQ(results.Result.ErrorCode, 0) << std::string(results.Message.begin(), results.Message.end());
+    ASSERT_EQ(results.Result.SystemCode, 0u);
+    const TiesData converted = ReadText(results.Target, scratch.Read(results.Target));
+    ASSERT_FALSE(converted.Ies.Invalid) << converted.Info[InfoError];
+    // Type B turns into type C by cross-sections, which keeps the beam but not its flux.
+    if (ies.PhotType != 2) {
+        EXPECT_NEAR(CalcLuminousFlux(converted.Ies, true, false), total, total * 0.01 + 0.1);
+    }
+}
+
+int CheckFolder(const fs::path& folder) {
+    const TScratchFolder scratch;
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        std::wstring extension = entry.path().extension().native();
+        for (wchar_t& ch : extension) {
+            ch = static_cast<wchar_t>(std::towlower(ch));
+        }
+        if (entry.is_regular_file() && (extension == L".ies" || extension == L".ldt")) {
+            CheckFile(entry.path(), scratch);
+            ++files;
+        }
+    }
+    return files;
+}
+
+TEST(PhotometryFolders, OurSamples) {
+    EXPECT_EQ(CheckFolder(fs::path(SamplePath(L""))), 5);
+}
+
+TEST(PhotometryFolders, TheCorpusNamedByCandorixCorpus) {
+    const char* corpus = std::getenv("CANDORIX_CORPUS");
+    if (corpus == nullptr || *corpus == '\0') {
+        GTEST_SKIP() << "CANDORIX_CORPUS names no folder";
+    }
+    EXPECT_GT(CheckFolder(fs::path(corpus)), 0);
+}
+
+} // namespace
