@@ -4,6 +4,7 @@
 #include <cctype>
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -191,6 +192,6 @@ bool Tiesfile::ReadNumbers(Tparser& parser) {
 }
 
 void LoadIesFile(TiesData& target, std::string_view path, std::string_view text, bool raise) {
-    const Tiesfile file(text, raise);
-    FillIesData(file, TFileKind::Ies, target, path, text);
+    Tiesfile file(text, raise);
+    FillIesData(std::move(file), TFileKind::Ies, target, path, text);
 }

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -175,6 +176,6 @@ void Tldtfile::Parse(Tparser& parser) {
 }
 
 void LoadLdtFile(TiesData& target, std::string_view path, std::string_view text) {
-    const Tldtfile file(text);
-    FillIesData(file, TFileKind::Ldt, target, path, text);
+    Tldtfile file(text);
+    FillIesData(std::move(file), TFileKind::Ldt, target, path, text);
 }

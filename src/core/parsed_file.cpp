@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -25,8 +26,7 @@ std::string OrFallback(const std::string& value, std::string_view label, std::st
 
 } // namespace
 
-void FillIesData(const Tvovuradfile& file, TFileKind kind, TiesData& target, std::string_view name,
-                 std::string_view lines) {
+void FillIesData(Tvovuradfile&& file, TFileKind kind, TiesData& target, std::string_view name, std::string_view lines) {
     target.Info.emplace_back(NameWithoutFolder(name));
     tIES& ies = target.Ies;
     ResetIES(ies);
@@ -35,7 +35,7 @@ void FillIesData(const Tvovuradfile& file, TFileKind kind, TiesData& target, std
         target.Info[InfoError] = file.Header.Text[HeaderFreeText];
         return;
     }
-    const TVovurad_& data = file.Data;
+    TVovurad_& data = file.Data;
     ies.Lamps = static_cast<std::uint16_t>(data.Lamps > 0 ? data.Lamps : 1);
     ies.CandelaMult = data.CandelaMult;
     if (kind == TFileKind::Ldt) {
@@ -55,9 +55,9 @@ void FillIesData(const Tvovuradfile& file, TFileKind kind, TiesData& target, std
     ies.Height = data.Height;
     ies.Watts = ClampedWatts(data.Watts);
     ies.ColorTemp = data.ColorTemp;
-    ies.VAngles = data.VAngles;
-    ies.HAngles = data.HAngles;
-    ies.Candela = data.Candela;
+    ies.VAngles = std::move(data.VAngles);
+    ies.HAngles = std::move(data.HAngles);
+    ies.Candela = std::move(data.Candela);
 
     const auto& header = file.Header.Text;
     target.Info.push_back(header[HeaderTest]);

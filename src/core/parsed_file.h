@@ -72,6 +72,6 @@ protected:
     virtual void Parse(Tparser& parser) = 0;
 };
 
-// Turns what a reader found into the record. `lines` is the file's text, for the fallbacks of the keyword lines.
-void FillIesData(const Tvovuradfile& file, TFileKind kind, TiesData& target, std::string_view name,
-                 std::string_view lines);
+// Turns what a reader found into the record, taking over its arrays. `lines` is the file's text, for the fallbacks of
+// the keyword lines.
+void FillIesData(Tvovuradfile&& file, TFileKind kind, TiesData& target, std::string_view name, std::string_view lines);

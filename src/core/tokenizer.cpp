@@ -70,6 +70,13 @@ TStop ConvertOnce(std::string_view text, double& value, std::size_t& stop) {
 } // namespace
 
 TNumberStatus TolerantToFloat(std::string_view token, double& value) {
+    // Nearly every token is a plain number.
+    if (!token.empty() && static_cast<unsigned char>(token[0] - '0') < 10) {
+        const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+        if (error == std::errc() && end == token.data() + token.size()) {
+            return TNumberStatus::Ok;
+        }
+    }
     while (!token.empty() && IsWhite(token.back())) {
         token.remove_suffix(1);
     }
@@ -99,8 +106,8 @@ TNumberStatus TolerantToFloat(std::string_view token, double& value) {
     return result == TStop::Range ? TNumberStatus::OutOfRange : TNumberStatus::NotNumber;
 }
 
-Tparser::Tparser(std::string_view text, int skip) : text_(text) {
-    const std::string_view all(text_);
+Tparser::Tparser(std::string_view text, int skip) {
+    const std::string_view all = text;
     if (skip < 0) {
         std::size_t start = 0;
         while (start < all.size()) {

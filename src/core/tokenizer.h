@@ -9,8 +9,9 @@
 // keeps the message of the last error.
 class Tparser {
 public:
-    // With a skip count of 0 or more, lines 0 to `skip` are dropped and the rest is split into tokens at white space
-    // and commas; with a negative count every line is one token, unchanged.
+    // The tokens are views into `text`, which must outlive the tokenizer. With a skip count of 0 or more, lines 0 to
+    // `skip` are dropped and the rest is split into tokens at white space and commas; with a negative count every line
+    // is one token, unchanged.
     Tparser(std::string_view text, int skip);
 
     double ReadFloat();
@@ -27,7 +28,7 @@ public:
     // Tokens left from the read position on.
     std::int64_t Remaining() const { return static_cast<std::int64_t>(Tokens.size()) - Position; }
 
-    std::vector<std::string_view> Tokens; // views into the text kept below
+    std::vector<std::string_view> Tokens;
     int Count = 0;
     int Position = 0;
     bool Ok = true;
@@ -35,7 +36,6 @@ public:
 
 private:
     bool NextNumber(double& value);
-    std::string text_;
 };
 
 // The locale-independent conversion of one token, with the tolerance of photometric files: leading blanks, blanks
