@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-// Helpers of the hand-written scanners over UTF-16 text.
+// Helpers of the hand-written scanners.
 
 // The character at a position; a zero at the end, as in the system's zero-terminated texts.
 inline wchar_t CharAt(std::wstring_view text, std::size_t position) {
@@ -22,4 +22,24 @@ inline int HexDigitValue(wchar_t ch) {
         return ch - L'a' + 10;
     }
     return -1;
+}
+
+// Blanks, tabs, line breaks and control characters of 8-bit file text.
+inline bool IsBlankOrControl(char ch) {
+    return static_cast<unsigned char>(ch) <= 32;
+}
+
+inline std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && IsBlankOrControl(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && IsBlankOrControl(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+// Where the line after the one ending at `end` starts: lines end at CR, LF or CR LF.
+inline std::size_t NextLineStart(std::string_view text, std::size_t end) {
+    return end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
 }

@@ -1,5 +1,7 @@
 #include "core/ies_reader.h"
 
+#include "core/char_scan.h"
+
 #include <algorithm>
 #include <cctype>
 #include <exception>
@@ -7,20 +9,6 @@
 #include <utility>
 
 namespace {
-
-bool IsWhite(char ch) {
-    return static_cast<unsigned char>(ch) <= 32;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsWhite(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsWhite(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 std::string Upper(std::string_view text) {
     std::string result(text);
@@ -89,7 +77,7 @@ int Tiesfile::ScanIesHeader(std::string_view text) {
             end = text.size();
         }
         const std::string_view line = Trimmed(text.substr(start, end - start));
-        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+        start = NextLineStart(text, end);
 
         if (!line.empty() && line.front() == '[') {
             const std::size_t close = line.find(']');

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/text_codes.h"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <vector>
@@ -72,43 +73,34 @@ std::string ChangeLine(const std::wstring& verb) {
     return "[_CHANGED] File " + WideToAnsi(verb) + " with Candorix 3.6 (Brimwald)";
 }
 
-void WrapIesLine(std::string& line) {
-    for (char& ch : line) {
-        if (ch == ',') {
-            ch = '.';
-        }
-    }
+namespace {
+
+// Breaks a line after the last blank within the width; `keepBlank` ends each piece with its blank, else the blank
+// is dropped.
+void WrapAtBlanks(std::string& line, bool keepBlank) {
     std::string finished;
     while (line.size() > IesLineWidth) {
         const std::size_t blank = BreakAt(line, IesLineWidth);
         if (blank == std::string::npos) {
             break;
         }
-        finished += line.substr(0, blank + 1);
+        finished += line.substr(0, keepBlank ? blank + 1 : blank);
         finished += "\r\n";
         line.erase(0, blank + 1);
     }
     line = finished + line;
 }
 
+} // namespace
+
+void WrapIesLine(std::string& line) {
+    std::replace(line.begin(), line.end(), ',', '.');
+    WrapAtBlanks(line, true);
+}
+
 void WrapBatchLine(std::string& line, char decimalSeparator) {
-    const char separator = decimalSeparator == ' ' ? '.' : decimalSeparator;
-    for (char& ch : line) {
-        if (ch == separator) {
-            ch = '.';
-        }
-    }
-    std::string finished;
-    while (line.size() > IesLineWidth) {
-        const std::size_t blank = BreakAt(line, IesLineWidth);
-        if (blank == std::string::npos) {
-            break;
-        }
-        finished += line.substr(0, blank);
-        finished += "\r\n";
-        line.erase(0, blank + 1);
-    }
-    line = finished + line;
+    std::replace(line.begin(), line.end(), decimalSeparator == ' ' ? '.' : decimalSeparator, '.');
+    WrapAtBlanks(line, false);
     while (!line.empty() && line.back() == ' ') {
         line.pop_back();
     }

@@ -1,25 +1,12 @@
 #include "core/photometry.h"
 
+#include "core/char_scan.h"
 #include "core/text_codes.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace {
-
-bool IsBlankOrControl(char ch) {
-    return static_cast<unsigned char>(ch) <= 32;
-}
-
-std::string_view Trimmed(std::string_view text) {
-    while (!text.empty() && IsBlankOrControl(text.front())) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && IsBlankOrControl(text.back())) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
 
 // The extension after the last "." that follows the last "\" or ":", lower-cased, with its dot.
 std::string LowerExtension(std::string_view name) {
@@ -46,7 +33,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
             break;
         }
         lines.emplace_back(text.substr(start, end - start));
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        start = NextLineStart(text, end);
     }
     return lines;
 }

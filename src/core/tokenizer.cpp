@@ -1,5 +1,6 @@
 #include "core/tokenizer.h"
 
+#include "core/char_scan.h"
 #include "core/number_text.h"
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 
 namespace {
 
-bool IsWhite(char ch) {
-    return static_cast<unsigned char>(ch) <= 32;
-}
-
 // Where the line after `skip + 1` lines starts; lines end at CR, LF or CR LF.
 std::size_t OffsetAfterLines(std::string_view text, int lines) {
     std::size_t position = 0;
@@ -23,7 +20,7 @@ std::size_t OffsetAfterLines(std::string_view text, int lines) {
         if (end == std::string_view::npos) {
             return text.size();
         }
-        position = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        position = NextLineStart(text, end);
     }
     return std::min(position, text.size());
 }
@@ -77,10 +74,10 @@ TNumberStatus TolerantToFloat(std::string_view token, double& value) {
             return TNumberStatus::Ok;
         }
     }
-    while (!token.empty() && IsWhite(token.back())) {
+    while (!token.empty() && IsBlankOrControl(token.back())) {
         token.remove_suffix(1);
     }
-    while (!token.empty() && IsWhite(token.front())) {
+    while (!token.empty() && IsBlankOrControl(token.front())) {
         token.remove_prefix(1);
     }
     value = 0;
@@ -116,28 +113,28 @@ Tparser::Tparser(std::string_view text, int skip) {
                 end = all.size();
             }
             Tokens.push_back(all.substr(start, end - start));
-            start = end + (end + 1 < all.size() && all[end] == '\r' && all[end + 1] == '\n' ? 2 : 1);
+            start = NextLineStart(all, end);
         }
     } else {
         const char* p = all.data() + OffsetAfterLines(all, skip + 1);
         const char* const end = all.data() + all.size();
         Tokens.reserve(static_cast<std::size_t>(end - p) / 4);
-        while (p < end && IsWhite(*p)) {
+        while (p < end && IsBlankOrControl(*p)) {
             ++p;
         }
         while (p < end) {
             const char* tokenEnd = p;
-            while (tokenEnd < end && !IsWhite(*tokenEnd) && *tokenEnd != ',') {
+            while (tokenEnd < end && !IsBlankOrControl(*tokenEnd) && *tokenEnd != ',') {
                 ++tokenEnd;
             }
             Tokens.emplace_back(p, static_cast<std::size_t>(tokenEnd - p));
             p = tokenEnd;
-            while (p < end && IsWhite(*p)) {
+            while (p < end && IsBlankOrControl(*p)) {
                 ++p;
             }
             if (p < end && *p == ',') {
                 ++p;
-                while (p < end && IsWhite(*p)) {
+                while (p < end && IsBlankOrControl(*p)) {
                     ++p;
                 }
             }
