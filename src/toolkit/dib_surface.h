@@ -9,7 +9,8 @@
 #include <memory>
 
 // A 32-bit top-down DIB section selected into its own memory DC: GDI draws on the DC, and the pixels are then read
-// or changed in place as rows of blue, green, red and a fourth byte that GDI leaves at 0.
+// or changed in place as rows of blue, green, red and a fourth byte, which GDI's drawing sets to 0 and a PNG with
+// alpha takes as alpha.
 class TDibSurface {
 public:
     // Larger pictures are refused rather than half made; the largest the program draws is four times a saved picture.
