@@ -1,0 +1,115 @@
+#include "pictures/picture_pipeline.h"
+
+#include "core/results.h"
+#include "core/text_codes.h"
+#include "core/win/system_messages.h"
+#include "pictures/compute/box_filter.h"
+#include "pictures/picture_background.h"
+#include "pictures/polar_diagram.h"
+#include "toolkit/dib_surface.h"
+
+#include <atomic>
+#include <thread>
+
+std::unique_ptr<TCompatibleBitmapSimple> PictureSnapshot;
+
+namespace {
+
+std::mutex drawing;
+std::atomic<std::thread::id> drawingThread{};
+
+void ShowSurfaceFailure(const TQuickDrawOptions& options, int code) {
+    if (options.ShowMessages) {
+        ShowLastErrorBox(code, WideToAnsi(ErrorCodeText(code)));
+    }
+}
+
+struct TScaleAndMode {
+    TPictureScale Scale;
+    TDiagramMode Mode;
+};
+
+TScaleAndMode ScaleFor(std::int32_t flags, const TQuickDrawOptions& options, int width, int factor) {
+    if (flags & dfThumbnail) {
+        return {{width * factor, 100, factor}, dmThumbnail};
+    }
+    if (flags & dfExport) {
+        return {{width * factor, 326, factor}, dmExport};
+    }
+    return {options.Stretch ? TPictureScale{width * factor, 326, factor} : TPictureScale{factor, 1, factor}, dmScreen};
+}
+
+int DoRenderPicture(HDC dc, int width, int height, const tIES& ies, std::int32_t flags,
+                    const TQuickDrawOptions& options, bool keepCopy) {
+    TDibSurface target = TDibSurface::Create(width, height);
+    if (!target) {
+        SetLastError(target.Error());
+        ShowSurfaceFailure(options, ErrorCodes::BitmapResources);
+        return ErrorCodes::BitmapResources;
+    }
+    const bool supersample = options.AntiAlias && (options.AAThumbnails || !(flags & dfThumbnail));
+    const int factor = supersample ? 4 : 1;
+    TDibSurface large;
+    if (supersample) {
+        large = TDibSurface::Create(width * 4, height * 4);
+        if (!large) {
+            SetLastError(large.Error());
+            ShowSurfaceFailure(options, ErrorCodes::AntiAliasResources);
+            return ErrorCodes::AntiAliasResources;
+        }
+    }
+    HDC drawingDc = supersample ? large.Dc() : target.Dc();
+    const TScaleAndMode chosen = ScaleFor(flags, options, width, factor);
+    int result = 0;
+    if (flags & dfBackground) {
+        result = DrawPictureBackground(drawingDc, width * factor, height * factor, options.FontHeight,
+                                       chosen.Mode == dmThumbnail, true, chosen.Scale, options.BackColor,
+                                       options.GridColor, true);
+    }
+    if (result == 0 && (flags & dfDiagram)) {
+        result = DrawDiagram(drawingDc, width * factor, height * factor, ies, options, chosen.Mode, chosen.Scale,
+                             options.PlaneIndex);
+    }
+    if (supersample) {
+        if (options.HalftoneDownscale) {
+            SetStretchBltMode(target.Dc(), HALFTONE);
+            SetBrushOrgEx(target.Dc(), 0, 0, nullptr);
+            StretchBlt(target.Dc(), 0, 0, width, height, large.Dc(), 0, 0, width * 4, height * 4, SRCCOPY);
+        } else {
+            const std::uint8_t* source = large.Bits();
+            BoxFilterQuarter(source, large.Stride(), target.Bits(), target.Stride(), width, height);
+        }
+    }
+    BitBlt(dc, 0, 0, width, height, target.Dc(), 0, 0, SRCCOPY);
+    if (keepCopy) {
+        PictureSnapshot.reset();
+        PictureSnapshot = std::make_unique<TCompatibleBitmapSimple>(target.Dc(), width, height);
+    }
+    return result;
+}
+
+} // namespace
+
+bool PictureBusy() {
+    return drawingThread.load() != std::thread::id();
+}
+
+int RenderPicture(HDC dc, int width, int height, const tIES& ies, std::int32_t flags, const TQuickDrawOptions& options,
+                  bool keepCopy, bool* turnedAway) {
+    if (turnedAway != nullptr) {
+        *turnedAway = false;
+    }
+    // A repaint reached from inside a drawing would wait for itself.
+    if (drawingThread.load() == std::this_thread::get_id()) {
+        if (turnedAway != nullptr) {
+            *turnedAway = true;
+        }
+        return 0;
+    }
+    const std::lock_guard<std::mutex> lock(drawing);
+    drawingThread = std::this_thread::get_id();
+    struct TClear {
+        ~TClear() { drawingThread = std::thread::id(); }
+    } clear;
+    return DoRenderPicture(dc, width, height, ies, flags, options, keepCopy);
+}

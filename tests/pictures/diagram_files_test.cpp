@@ -1,0 +1,63 @@
+#include "core/file_io.h"
+#include "core/photometric_loader.h"
+#include "pictures/diagram_files.h"
+#include "support/scratch_folder.h"
+#include "toolkit/png_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <span>
+
+namespace {
+
+TiesData Sample(const std::wstring& name) {
+    std::string text;
+    EXPECT_EQ(ReadFileToString(SamplePath(name), text), 0u);
+    TiesData data = CreateIesData(name);
+    LoadPhotometricText(data, "sample", text, false);
+    return data;
+}
+
+// The options that batch export uses, with every legend line on.
+TQuickDrawOptions ExportOptions() {
+    TQuickDrawOptions options;
+    options.ShowLamp = options.ShowMaxCd = options.ShowPower = options.ShowMult = options.ShowDegr = true;
+    options.ShowNLamps = options.ShowColorTemp = options.ShowGeometry = options.ShowTypeCurveIcon = true;
+    options.ShowRotAxisIcon = options.ShowWarningIcon = options.ShowFWHM = true;
+    options.Smooth = options.AntiAlias = options.Stretch = options.Ortho = true;
+    options.FontHeight = -11;
+    options.TextColor = RGB(0, 0, 0);
+    options.BackColor = RGB(255, 255, 255);
+    options.GridColor = RGB(100, 100, 100);
+    return options;
+}
+
+TEST(DiagramFiles, EverySampleSavesInEveryFormat) {
+    const TScratchFolder folder;
+    const char* keep = std::getenv("CANDORIX_PICTURES_OUT");
+    for (const wchar_t* name :
+         {L"downlight.ies", L"direct_indirect.ies", L"street_light.ies", L"flood_type_b.ies", L"panel.ldt"}) {
+        const TiesData data = Sample(name);
+        ASSERT_FALSE(data.Ies.Invalid) << data.Info[0];
+        TQuickDrawOptions options = ExportOptions();
+        options.PlaneIndex = IndexOfZeroHPlane(data.Ies);
+        for (const wchar_t* extension : {L".png", L".bmp", L".jpg", L".emf"}) {
+            const std::wstring path =
+                (keep ? std::wstring(keep, keep + std::strlen(keep)) + L"\\" : folder.Path()) + name + extension;
+            TResultPair result;
+            const std::wstring type(extension);
+            const auto save = type == L".png"   ? SavePicturePng
+                              : type == L".bmp" ? SavePictureBmp
+                              : type == L".jpg" ? SavePictureJpeg
+                                                : SavePictureEmf;
+            save(path, 300, 300, data.Ies, options, result);
+            EXPECT_EQ(result.ErrorCode, 0) << path;
+            EXPECT_EQ(result.SystemCode, 0u) << path;
+            EXPECT_GT(FileBytes(path).size(), 1000u) << path;
+        }
+    }
+}
+
+} // namespace
