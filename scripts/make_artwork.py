@@ -623,6 +623,11 @@ class MetafileWriter:
         self.record(META_SETWINDOWORG, 0, 0)
         self.record(META_SETWINDOWEXT, extent, extent)
         self.record(META_SETBKMODE, 1)  # transparent
+        # An invisible rectangle over the whole square: a player that sizes the picture by what it draws then
+        # still gets the square, and the icon keeps its place and proportions within it.
+        self.use("pen", (PS_NULL, 0, (0, 0, 0)))
+        self.use("brush", (BS_NULL, (0, 0, 0)))
+        self.record(META_RECTANGLE, extent, extent, 0, 0)
         for shape in drawing.shapes:
             self.shape(shape)
         self.record(META_EOF)
@@ -769,7 +774,7 @@ def resource_script():
     lines += [f"ICONS16_201{n:02d} \"RCDATA\" artwork/icon_{n:02d}.wmf" for n in sorted(METAFILES)]
     lines += ["", "// The program counts its icon groups by position: keep this order."]
     lines += [f"{name} ICON \"artwork/{name.lower()}.ico\"" for name in ICON_GROUPS]
-    return "".join(line + "\r\n" for line in lines).encode("ascii")
+    return "".join(line + "\n" for line in lines).encode("ascii")
 
 
 # The contact sheet
