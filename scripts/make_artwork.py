@@ -14,8 +14,11 @@ From them the script writes:
 and a contact sheet (build/artwork/contact_sheet.png) with every cell at 1x and 4x, every metafile as read back
 from its own records at 64 pixels, and every icon on a light and a dark ground.
 
-Rasterising is done here, with exact horizontal and 16-fold vertical coverage, so that the same sources always
-give the same bytes. The same run always writes the same bytes.
+Rasterising is done here, with exact horizontal and 16-fold vertical coverage, so that the result depends on no
+other program. The icons keep that coverage as alpha. The strip has a one-bit mask, so a strip pixel is opaque
+where the drawing covers at least half of it, and takes the one source colour that shows most in it: the strip
+stays in the artwork's own palette, and outlines drawn on the pixel grid stay crisp. The same run always writes
+the same bytes.
 
 Usage: make_artwork.py [--output FOLDER] [--sheet PNG | --no-sheet]
        (default: the resources folder and build/artwork/contact_sheet.png beside this script's folder)
@@ -101,7 +104,6 @@ def path_subpaths(d, where):
     start = (0.0, 0.0)
     command = None
     position = 0
-    values = []
     tokens = []
     while position < len(d):
         match = TOKEN.match(d, position)
