@@ -27,7 +27,7 @@ TQuickDrawOptions ExportOptions() {
     options.ShowLamp = options.ShowMaxCd = options.ShowPower = options.ShowMult = options.ShowDegr = true;
     options.ShowNLamps = options.ShowColorTemp = options.ShowGeometry = options.ShowTypeCurveIcon = true;
     options.ShowRotAxisIcon = options.ShowWarningIcon = options.ShowFWHM = true;
-    options.Smooth = options.AntiAlias = options.Stretch = options.Ortho = true;
+    options.HQIcons = options.Smooth = options.AntiAlias = options.Stretch = options.Ortho = true;
     options.FontHeight = -11;
     options.TextColor = RGB(0, 0, 0);
     options.BackColor = RGB(255, 255, 255);
