@@ -13,7 +13,7 @@
 namespace {
 
 // Blocks that the C++ runtime keeps beyond the last static destructor. Measured after clean runs with streams,
-// locales, threads, futures and exceptions: none, as its own buffers come from malloc.
+// locales, threads, futures and exceptions: none, as its own buffers come from malloc. The leak probe holds it to that.
 constexpr std::int64_t RuntimeAllocations = 0;
 
 constinit std::atomic<std::int64_t> live{0};

@@ -30,7 +30,7 @@ static_assert(sizeof(TinstanceData) == 534);
 static_assert(offsetof(TinstanceData, MessageWindow) == 4 && offsetof(TinstanceData, InstanceCount) == 8 &&
               offsetof(TinstanceData, CommandLine) == 12);
 
-// One process's part in the block: the name it found the block by, and whether it made or joined it. The functions
+// What one process holds of the block: the name it found the block by, and whether it made or joined it. The functions
 // below use the process's own; tests make several to play several processes.
 class TSingleInstance {
 public:
