@@ -38,13 +38,17 @@ bool HandOver(TinstanceData& block, std::wstring_view commandLine) {
     if (line.empty() || line.size() > ForwardedLineLimit) {
         return false;
     }
-    const HWND running = WindowFromBlock(block.ApplicationWindow);
-    if (IsWindow(running)) {
-        if (IsIconic(running)) {
-            ShowWindow(running, SW_RESTORE);
-        }
-        SetForegroundWindow(running);
+    // An instance that made the block before it had a window of its own is brought forward by its main window.
+    const HWND application = WindowFromBlock(block.ApplicationWindow);
+    const HWND running = IsWindow(application) ? application : messageWindow;
+    if (IsIconic(running)) {
+        ShowWindow(running, SW_RESTORE);
     }
+    SetForegroundWindow(running);
+    // Only the start that the user made may take the front, so it lets the running instance do so when it opens.
+    DWORD runningProcess = 0;
+    GetWindowThreadProcessId(messageWindow, &runningProcess);
+    AllowSetForegroundWindow(runningProcess);
     std::fill(std::begin(block.CommandLine), std::end(block.CommandLine), L'\0');
     std::copy(line.begin(), line.end(), block.CommandLine);
     return PostMessageW(messageWindow, OpenRequestMessage, 0, 0) != FALSE;

@@ -159,6 +159,8 @@ TEST(SingleInstance, AStartThatCannotHandOverGoesOnUnregistered) {
         }
         if (test.WindowGone) {
             messages.Reset();
+        } else {
+            ShowWindow(messages.Get(), SW_MINIMIZE);
         }
 
         // "Candorix", a blank and the quotes take 11 units.
@@ -171,10 +173,12 @@ TEST(SingleInstance, AStartThatCannotHandOverGoesOnUnregistered) {
         const TRawBlock block(name);
         EXPECT_EQ(block.Word(CountOffset), 1u);
         if (test.HandsOver) {
+            // The first instance has no other window to bring forward.
+            EXPECT_FALSE(IsIconic(messages.Get()));
             EXPECT_TRUE(TakeOpenRequest(messages.Get()));
             EXPECT_EQ(first.ReadForwardedCommandLine().size(), ForwardedLineLimit);
         } else {
-            EXPECT_TRUE(messages.Get() == nullptr || !TakeOpenRequest(messages.Get()));
+            EXPECT_TRUE(messages.Get() == nullptr || (IsIconic(messages.Get()) && !TakeOpenRequest(messages.Get())));
             EXPECT_EQ(block.Units(FieldOffset, FieldUnits), std::wstring(FieldUnits, L'\0'));
         }
     }
