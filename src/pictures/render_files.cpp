@@ -91,8 +91,7 @@ void ApplyRenderAlpha(const TPixelBuffer& pixels, const TLightColor& lightColor)
             } else if (alpha != 255) {
                 const double factor = 255.0 / alpha;
                 for (int channel = 0; channel < 3; ++channel) {
-                    const double value = std::nearbyint(factor * pixel[channel]);
-                    pixel[channel] = static_cast<std::uint8_t>(std::min(value, 255.0));
+                    pixel[channel] = static_cast<std::uint8_t>(std::min(std::lrint(factor * pixel[channel]), 255L));
                 }
             }
         }

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <emmintrin.h>
+#include <limits>
 #include <numbers>
 #include <system_error>
 #include <thread>
@@ -40,7 +42,8 @@ std::uint8_t ToneChannel(double k, double t) {
     if (!(value > 0)) {
         return 0;
     }
-    return value >= 255 ? std::uint8_t{255} : static_cast<std::uint8_t>(std::nearbyint(value));
+    // lrint rounds halves to even as nearbyint does, without the run-time library's slow save of the FPU state.
+    return value >= 255 ? std::uint8_t{255} : static_cast<std::uint8_t>(std::lrint(value));
 }
 
 void Shade(const TRenderFrame& frame, double illuminance, std::uint8_t* pixel) {
@@ -55,30 +58,48 @@ void Black(std::uint8_t* pixel) {
     pixel[0] = pixel[1] = pixel[2] = pixel[3] = 0;
 }
 
+// The two planes between which a plane angle lies, with their weights. The table is interpolated as a weighted sum
+// throughout, which no huge angle makes overflow.
+struct TPlaneBlend {
+    const double* Lo = nullptr;
+    const double* Hi = nullptr; // null: no light
+    double WLo = 0;
+    double WHi = 1;
+    bool Exact = true;
+
+    double At(std::size_t j) const { return Exact ? Hi[j] : WLo * Lo[j] + WHi * Hi[j]; }
+};
+
+TPlaneBlend BlendOf(const tIES& ies, const TPlaneSpot& spot) {
+    if (spot.Hi < 0 || (!spot.Exact && spot.Lo < 0)) {
+        return {};
+    }
+    TPlaneBlend blend;
+    blend.Hi = ies.Candela[static_cast<std::size_t>(spot.Hi)].data();
+    blend.Exact = spot.Exact;
+    if (!spot.Exact) {
+        const double span = spot.HiAngle - spot.LoAngle;
+        blend.Lo = ies.Candela[static_cast<std::size_t>(spot.Lo)].data();
+        blend.WLo = (spot.HiAngle - spot.Angle) / span;
+        blend.WHi = (spot.Angle - spot.LoAngle) / span;
+    }
+    return blend;
+}
+
 // Linear in the exact direction, bilinear when neither is exact. A located index 0 is exact unless the list starts
 // with NaN, which gives no light.
-inline double Interpolate(const TValues* candela, const TValues& vAngles, const TPlaneSpot& plane, TAngleSpot vertical,
-                          double v) {
-    const int j = vertical.Index;
-    if (j < 0 || plane.Hi < 0 || (j == 0 && !vertical.Exact) || (plane.Lo < 0 && !plane.Exact)) {
+double Interpolate(const tIES& ies, const TPlaneSpot& spot, TAngleSpot vertical, double v) {
+    const TPlaneBlend plane = BlendOf(ies, spot);
+    if (vertical.Index < 0 || plane.Hi == nullptr || (vertical.Index == 0 && !vertical.Exact)) {
         return 0;
     }
-    const std::size_t ju = static_cast<std::size_t>(j);
-    const TValues& hi = candela[plane.Hi];
-    if (plane.Exact && vertical.Exact) {
-        return hi[ju];
-    }
-    if (plane.Exact) {
-        return hi[ju - 1] + (hi[ju] - hi[ju - 1]) * (v - vAngles[ju - 1]) / (vAngles[ju] - vAngles[ju - 1]);
-    }
-    const TValues& lo = candela[plane.Lo];
-    const double h = plane.Angle;
+    const std::size_t j = static_cast<std::size_t>(vertical.Index);
     if (vertical.Exact) {
-        return lo[ju] + (hi[ju] - lo[ju]) * (h - plane.LoAngle) / (plane.HiAngle - plane.LoAngle);
+        return plane.At(j);
     }
-    return ((vAngles[ju] - v) * ((plane.HiAngle - h) * lo[ju - 1] + (h - plane.LoAngle) * hi[ju - 1]) +
-            (v - vAngles[ju - 1]) * ((plane.HiAngle - h) * lo[ju] + (h - plane.LoAngle) * hi[ju])) /
-           (plane.HiAngle - plane.LoAngle) / (vAngles[ju] - vAngles[ju - 1]);
+    const TValues& angles = ies.VAngles;
+    const double span = angles[j] - angles[j - 1];
+    return plane.At(j - 1) * ((angles[j] - v) / span) + plane.At(j) * ((v - angles[j - 1]) / span);
 }
 
 // An angle list prepared for many lookups: a sorted list is searched by halves, starting from the neighbour's answer.
@@ -94,6 +115,15 @@ public:
     }
 
     TAngleSpot Locate(double a, int& hint) const {
+        // Neighbouring pixels mostly fall into the same interval.
+        if (sorted_ && hint > 0 && values_[hint - 1] < a && a <= values_[hint]) {
+            return {hint, values_[hint] == a};
+        }
+        return Search(a, hint);
+    }
+
+private:
+    TAngleSpot Search(double a, int& hint) const {
         if (std::isnan(a) || a < values_[0]) {
             return {-1, true};
         }
@@ -105,8 +135,6 @@ public:
             for (int i = 0; i <= last_ && index < 0; ++i) {
                 index = values_[i] >= a ? i : -1;
             }
-        } else if (hint > 0 && hint <= last_ && values_[hint - 1] < a && a <= values_[hint]) {
-            index = hint;
         } else {
             index = static_cast<int>(std::lower_bound(values_, values_ + last_ + 1, a) - values_);
         }
@@ -117,7 +145,6 @@ public:
         return {index, values_[index] == a};
     }
 
-private:
     const double* values_;
     int count_;
     int last_;
@@ -204,9 +231,12 @@ void ReferencePixel(const tIES& ies, const TRenderFrame& frame, int column, int 
 struct TLine {
     double Coordinate = 0;
     double Square = 0;
-    TPlaneSpot Plane;
+    TPlaneBlend Plane;
 };
 
+// The formula rearranged: per column (type C) or row (types B and A) the plane and its weights, per vertical interval
+// the inverse of its width, the illuminance and tone scales folded together, and one division for the three channels.
+// Whatever falls outside the ranges where that holds goes the plain way.
 class TFastRender {
 public:
     TFastRender(const tIES& ies, const TRenderFrame& frame, const TPixelBuffer& buffer)
@@ -229,56 +259,99 @@ public:
                 line.Plane = PlaneOf(HorizontalAngle(frame.PhotType, frame.Invert, frame.H, 0, line.Coordinate));
             }
         }
+        const TValues& angles = ies.VAngles;
+        inverseSpans_.assign(angles.size(), 0.0);
+        for (std::size_t j = 1; j < angles.size(); ++j) {
+            inverseSpans_[j] = 1 / (angles[j] - angles[j - 1]);
+        }
+        scale_ = (frame.Wall ? frame.H * frame.D2k : frame.D2k) / frame.Imax;
+        const TLightColor& c = frame.Color;
+        const double strongest = std::max({c.R, c.G, c.B});
+        const bool plain = c.R > 0 && c.G > 0 && c.B > 0 && strongest < 1e6 && frame.K > 0 && frame.K < 1e6 &&
+                           scale_ > 0 && scale_ < std::numeric_limits<double>::infinity();
+        // Below this no product of the one-division tone overflows.
+        toneLimit_ = plain ? 1e90 / strongest : 0.0;
     }
 
     void Rows(int first, int end) const {
         for (int row = first; row < end; ++row) {
             std::uint8_t* out = buffer_.Bits + buffer_.Stride * row;
+            const TLine& line = rows_[static_cast<std::size_t>(row)];
             if (!Lit(frame_.PhotType) || !(frame_.Imax > 0)) {
                 std::fill(out, out + 4 * static_cast<std::ptrdiff_t>(buffer_.Width), std::uint8_t{0});
             } else if (frame_.PhotType == 1) {
-                RowTypeC(rows_[static_cast<std::size_t>(row)], out);
+                Row<true>(line, out);
             } else {
-                RowTypeB(rows_[static_cast<std::size_t>(row)], out);
+                Row<false>(line, out);
             }
         }
     }
 
 private:
-    TPlaneSpot PlaneOf(double horizontal) const { return LocatePlane(ies_, PlaneAngle(ies_, frame_, horizontal)); }
-
-    void RowTypeC(const TLine& row, std::uint8_t* out) const {
-        int hint = 0;
-        for (int column = 0; column < buffer_.Width; ++column, out += 4) {
-            const TLine& line = columns_[static_cast<std::size_t>(column)];
-            if (line.Plane.Hi < 0) {
-                Black(out);
-                continue;
-            }
-            const double d2 = line.Square + row.Square + h2_;
-            const double d = std::sqrt(d2);
-            const double v = Degrees(std::acos(row.Coordinate / d));
-            const double intensity =
-                Interpolate(ies_.Candela.data(), ies_.VAngles, line.Plane, vertical_.Locate(v, hint), v);
-            Shade(frame_, Illuminance(frame_, intensity, d2, d), out);
-        }
+    TPlaneBlend PlaneOf(double horizontal) const {
+        return BlendOf(ies_, LocatePlane(ies_, PlaneAngle(ies_, frame_, horizontal)));
     }
 
-    void RowTypeB(const TLine& row, std::uint8_t* out) const {
-        if (row.Plane.Hi < 0) {
+    template <bool TypeC>
+    void Row(const TLine& row, std::uint8_t* out) const {
+        if (!TypeC && row.Plane.Hi == nullptr) {
             std::fill(out, out + 4 * static_cast<std::ptrdiff_t>(buffer_.Width), std::uint8_t{0});
             return;
         }
         int hint = 0;
         for (int column = 0; column < buffer_.Width; ++column, out += 4) {
             const TLine& line = columns_[static_cast<std::size_t>(column)];
+            const TPlaneBlend& plane = TypeC ? line.Plane : row.Plane;
+            if (TypeC && plane.Hi == nullptr) {
+                Black(out);
+                continue;
+            }
             const double d2 = line.Square + row.Square + h2_;
             const double d = std::sqrt(d2);
-            const double v = VerticalAngle(frame_.PhotType, frame_.Invert, line.Coordinate, 0, d);
-            const double intensity =
-                Interpolate(ies_.Candela.data(), ies_.VAngles, row.Plane, vertical_.Locate(v, hint), v);
-            Shade(frame_, Illuminance(frame_, intensity, d2, d), out);
+            const double v = TypeC ? Degrees(std::acos(row.Coordinate / d))
+                                   : VerticalAngle(frame_.PhotType, frame_.Invert, line.Coordinate, 0, d);
+            const double intensity = Intensity(plane, vertical_.Locate(v, hint), v);
+            ShadeFast(intensity, d2, d, out);
         }
+    }
+
+    double Intensity(const TPlaneBlend& plane, TAngleSpot vertical, double v) const {
+        if (vertical.Index < 0 || (vertical.Index == 0 && !vertical.Exact)) {
+            return 0;
+        }
+        const std::size_t j = static_cast<std::size_t>(vertical.Index);
+        const double upper = plane.At(j);
+        if (vertical.Exact) {
+            return upper;
+        }
+        const double lower = plane.At(j - 1);
+        return lower * ((ies_.VAngles[j] - v) * inverseSpans_[j]) +
+               upper * ((v - ies_.VAngles[j - 1]) * inverseSpans_[j]);
+    }
+
+    void ShadeFast(double intensity, double d2, double d, std::uint8_t* out) const {
+        const double v = intensity * scale_ / (frame_.Wall ? d2 * d : d2);
+        if (!(v > 0) && toneLimit_ > 0) {
+            Black(out);
+            return;
+        }
+        if (!(v < toneLimit_)) {
+            Shade(frame_, Illuminance(frame_, intensity, d2, d), out);
+            return;
+        }
+        const TLightColor& c = frame_.Color;
+        const double tR = v * c.R, tG = v * c.G, tB = v * c.B;
+        const double pR = tR + 1, pG = tG + 1, pB = tB + 1;
+        const double k = frame_.K / (pR * pG * pB);
+        out[0] = Channel(tB * pR * pG * k);
+        out[1] = Channel(tG * pR * pB * k);
+        out[2] = Channel(tR * pG * pB * k);
+        out[3] = 0;
+    }
+
+    // The processor's own conversion rounds halves to even, as lrint does, without a call.
+    static std::uint8_t Channel(double value) {
+        return value >= 255 ? std::uint8_t{255} : static_cast<std::uint8_t>(_mm_cvtsd_si32(_mm_set_sd(value)));
     }
 
     const tIES& ies_;
@@ -288,6 +361,9 @@ private:
     double h2_;
     std::vector<TLine> columns_;
     std::vector<TLine> rows_;
+    std::vector<double> inverseSpans_;
+    double scale_ = 0;
+    double toneLimit_ = 0;
 };
 
 void Require(bool condition) {
@@ -416,8 +492,7 @@ double PlaneAngle(const tIES& ies, const TRenderFrame& frame, double horizontal)
 }
 
 double IntensityAt(const tIES& ies, double vertical, double planeAngle) {
-    return Interpolate(ies.Candela.data(), ies.VAngles, LocatePlane(ies, planeAngle),
-                       LocateAngle(ies.VAngles, vertical), vertical);
+    return Interpolate(ies, LocatePlane(ies, planeAngle), LocateAngle(ies.VAngles, vertical), vertical);
 }
 
 void RenderPixelsReference(const tIES& ies, const TRenderFrame& frame, const TPixelBuffer& buffer) {
