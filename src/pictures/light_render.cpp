@@ -97,14 +97,13 @@ int RenderLight(const TRenderParams& params) {
         return ErrorCodes::RenderBitmap;
     }
     const TSelect selected(dc.Get(), bitmap);
-    DIBSECTION section{};
-    GetObjectW(bitmap.Get(), sizeof(section), &section);
 
     // A fresh DIB section is all zero, so whatever is not computed stays black.
     if (supported && frame.Imax > 0) {
         GdiFlush(); // GDI may still hold calls that touch the bits
+        // Rows of 32-bit pixels need no padding.
         const TPixelBuffer buffer{static_cast<std::uint8_t*>(bits), static_cast<int>(width), static_cast<int>(height),
-                                  section.dsBm.bmWidthBytes};
+                                  static_cast<std::ptrdiff_t>(width * 4)};
         RenderPixels(ies, frame, buffer, RenderThreads(width * height));
     }
     BitBlt(params.Canvas, params.DrawRect.left, params.DrawRect.top, static_cast<int>(width), static_cast<int>(height),
