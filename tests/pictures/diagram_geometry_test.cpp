@@ -1,0 +1,151 @@
+#include "core/photometry.h"
+#include "pictures/compute/beam_shape.h"
+#include "pictures/compute/diagram_geometry.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+tIES Table(int type, const TValues& v, const TValues& h, const std::function<double(double, double)>& at) {
+    tIES ies;
+    ies.Invalid = false;
+    ies.PhotType = static_cast<std::uint16_t>(type);
+    ies.VAngles = v;
+    ies.HAngles = h;
+    ies.NumV = static_cast<std::uint16_t>(v.size());
+    ies.NumH = static_cast<std::uint16_t>(h.size());
+    ies.Lamps = 1;
+    ies.Lumens = 1000;
+    ies.FluxMult = 1;
+    for (const double plane : h) {
+        TValues row;
+        for (const double angle : v) {
+            row.push_back(at(plane, angle));
+        }
+        ies.Candela.push_back(row);
+    }
+    return ies;
+}
+
+TValues Steps(double first, double last, double step) {
+    TValues angles;
+    for (double a = first; a <= last + 1e-9; a += step) {
+        angles.push_back(a);
+    }
+    return angles;
+}
+
+TEST(DiagramGeometry, RoundDivRoundsHalvesUp) {
+    EXPECT_EQ(RoundDiv(5, 2), 3u);
+    EXPECT_EQ(RoundDiv(4, 3), 1u);
+    EXPECT_EQ(RoundDiv(0, 7), 0u);
+    EXPECT_EQ(RoundDiv(2400, 326), 7u);
+    EXPECT_THROW(RoundDiv(1, 0), std::domain_error);
+    EXPECT_EQ(Scaled(-11, {1200, 326, 4}), -40);
+}
+
+TEST(DiagramGeometry, PolarPointsLieWhereTheAnglesPoint) {
+    const TPolarFrame frame{150, 150, 140, 100, 200};
+    EXPECT_EQ(PolarPoint(frame, 200, 0), (TPicturePoint{150, 250}));   // nadir
+    EXPECT_EQ(PolarPoint(frame, 200, 90), (TPicturePoint{290, 150}));  // right
+    EXPECT_EQ(PolarPoint(frame, 100, 180), (TPicturePoint{150, 100})); // zenith, half way
+    EXPECT_EQ(PolarPoint(frame, 200, -90), (TPicturePoint{10, 150}));
+    // A downlight closes through the centre; the opposite plane comes back on the left.
+    const TValues opposite{200, 50, 0};
+    const Tarrpoints points = PlanePairPoints(frame, {0, 45, 90}, {200, 100, 0}, &opposite);
+    ASSERT_EQ(points.size(), 7u);
+    EXPECT_EQ(points[3], (TPicturePoint{150, 150}));
+    EXPECT_EQ(points[5].X, 2 * 150 - PolarPoint(frame, 50, 45).X);
+}
+
+TEST(DiagramGeometry, ClosedCurvesAndTheirSpline) {
+    const Tarrpoints square{{0, 0}, {10, 0}, {10, 0}, {10, 10}, {0, 10}};
+    EXPECT_EQ(ClosedCurve(square, false), (Tarrpoints{{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}));
+    const Tarrpoints smooth = ClosedCurve(square, true);
+    ASSERT_EQ(smooth.size(), 6u * 4 + 2);
+    // The spline passes through every point it was given.
+    for (const TPicturePoint& corner : square) {
+        EXPECT_NE(std::find(smooth.begin(), smooth.end(), corner), smooth.end());
+    }
+    EXPECT_EQ(ClosedCurve({{3, 4}, {3, 4}}, true), (Tarrpoints{{3, 4}}));
+}
+
+TEST(DiagramGeometry, RingsComeAtRoundSteps) {
+    struct TCase {
+        double Maximum, Step;
+        int Count;
+    };
+    const TCase cases[] = {
+        {1234, 200, 6}, {250, 50, 5}, {8, 1, 8}, {1.2, 0.2, 6}, {0.0042, 0.001, 4}, {7e13, 1e13, 7}, {1e300, 2e299, 5},
+    };
+    for (const TCase& test : cases) {
+        const TRingScale rings = ChooseRings(test.Maximum);
+        EXPECT_DOUBLE_EQ(rings.Step, test.Step) << test.Maximum;
+        EXPECT_EQ(rings.Count, test.Count) << test.Maximum;
+    }
+    EXPECT_EQ(ChooseRings(0).Count, 0);
+    EXPECT_EQ(ChooseRings(std::nan("")).Count, 0);
+}
+
+TEST(DiagramGeometry, OppositeAndCrossPlanes) {
+    const auto flat = [](double, double) { return 1.0; };
+    const tIES quarter = Table(1, {0, 90}, Steps(0, 90, 15), flat);
+    EXPECT_EQ(OppositePlane(quarter, 2, true), 2);
+    const tIES half = Table(1, {0, 90}, Steps(0, 180, 30), flat);
+    EXPECT_EQ(OppositePlane(half, 1, true), 5);
+    const tIES uneven = Table(1, {0, 90}, {0, 10, 30, 60, 90, 180}, flat);
+    EXPECT_EQ(OppositePlane(uneven, 1, true), 5); // 180 lies nearest to the true opposite, 170
+    const tIES full = Table(1, {0, 90}, Steps(0, 330, 30), flat);
+    EXPECT_EQ(OppositePlane(full, 2, true), 8);
+    EXPECT_EQ(OppositePlane(Table(1, {0, 90}, {0}, flat), 0, true), 0);
+
+    // The 0-degree plane of planes -90 to 90 is not the first, and its cross plane is the one at 90.
+    const tIES turned = Table(1, {0, 90}, Steps(-90, 90, 15), flat);
+    const TDiagramPlanes planes = ChooseDiagramPlanes(turned, 6, dmScreen, true);
+    EXPECT_EQ(planes.C, 12);
+    EXPECT_EQ(ChooseDiagramPlanes(turned, 13, dmScreen, true).A, -1);
+    EXPECT_EQ(ChooseDiagramPlanes(turned, 3, dmScreen, true).C, -1);
+}
+
+TEST(DiagramGeometry, BeamWidthAtHalfMaximum) {
+    // Falls to half its maximum at 30 degrees: 1000 at the axis, 500 at 30.
+    const auto beam = [](double, double v) { return std::max(0.0, 1000 - v * 50.0 / 3); };
+    const tIES down = Table(1, Steps(0, 90, 5), {0}, beam);
+    EXPECT_NEAR(BeamAngleFWHM(down, 0, 0, false), 60, 1e-9);
+    const tIES up = Table(1, Steps(0, 180, 5), {0}, [&](double h, double v) { return beam(h, 180 - v); });
+    EXPECT_NEAR(BeamAngleFWHM(up, 0, 0, false), 60, 1e-9);
+
+    const auto across = [](double h, double v) { return v == 0 ? std::max(0.0, 1000 - std::abs(h) * 25) : 0.0; };
+    EXPECT_NEAR(BeamAngleFWHM(Table(2, Steps(-90, 90, 5), Steps(-90, 90, 5), across), 0, 0, true), 40, 1e-9);
+    EXPECT_NEAR(BeamAngleFWHM(Table(2, Steps(-90, 90, 5), Steps(0, 90, 5), across), 0, 0, true), 40, 1e-9);
+    EXPECT_EQ(BeamAngleFWHM(Table(3, Steps(-90, 90, 5), Steps(0, 90, 5), across), 0, 0, true), 0);
+}
+
+TEST(DiagramGeometry, LuminousShapes) {
+    struct TCase {
+        std::uint16_t Units;
+        double W, L, H;
+        const char *Name, *Text, *Icon;
+        int Cell;
+    };
+    const TCase cases[] = {
+        {2, -0.5, -0.5, 0, "Circle", "D=500 mm", "13", 15},
+        {1, 0.3, 0.6, 0, "Rect", "0.3x0.6 ft", "16", 18},
+        {2, 0, 0, 0, "Point", "", "09", 8},
+        {2, -0.5, 0.4, 0, "", "-500x400x0 mm", "26", 26},
+        {2, 0.2, 1.2, 0.05, "Box", "200x1200x50 mm", "20", 22},
+        {2, -0.1, 0, 0.3, "Vertical cylinder", "D=100 H=300 mm", "21", 23},
+    };
+    for (const TCase& test : cases) {
+        const TIESDims dims = LuminousShapeInfo(test.Units, test.W, test.L, test.H);
+        EXPECT_EQ(dims.ShapeName, test.Name);
+        EXPECT_EQ(dims.DimensionText, test.Text);
+        EXPECT_EQ(dims.IconId, test.Icon);
+        EXPECT_EQ(dims.IconNumber, test.Cell);
+    }
+}
+
+} // namespace
