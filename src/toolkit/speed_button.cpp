@@ -48,6 +48,8 @@ void TSpeedButton::Click() {
 
 void TSpeedButton::MouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == TMouseButton::Left) {
+        // The button makes its own clicks on release, also for the second press of a double click.
+        clickPending_ = false;
         pressed_ = pressedInside_ = true;
         Invalidate();
     }
@@ -68,8 +70,12 @@ void TSpeedButton::MouseMove(TShiftState shift, int x, int y) {
 
 void TSpeedButton::MouseUp(TMouseButton button, TShiftState shift, int x, int y) {
     if (button == TMouseButton::Left && pressed_) {
+        const bool clicked = pressedInside_;
         pressed_ = pressedInside_ = false;
         Invalidate();
+        if (clicked) {
+            Click();
+        }
     }
     TControl::MouseUp(button, shift, x, y);
 }
