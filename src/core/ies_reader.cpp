@@ -102,6 +102,7 @@ int Tiesfile::ScanIesHeader(std::string_view text) {
             if (TiltKind == 2) {
                 TiltFile = value;
             }
+            HeaderSize = std::min(start, text.size());
             return index;
         } else if (index == 0) {
             entries[HeaderFirstLine] = line;
@@ -181,5 +182,7 @@ bool Tiesfile::ReadNumbers(Tparser& parser) {
 
 void LoadIesFile(TiesData& target, std::string_view path, std::string_view text, bool raise) {
     Tiesfile file(text, raise);
-    FillIesData(std::move(file), TFileKind::Ies, target, path, text);
+    // Older files give their labelled lines in the header; the numeric block holds none.
+    const std::string_view header = text.substr(0, file.TiltLine >= 0 ? file.HeaderSize : text.size());
+    FillIesData(std::move(file), TFileKind::Ies, target, path, header);
 }

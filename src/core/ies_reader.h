@@ -20,6 +20,7 @@ public:
 
     std::uint8_t TiltKind = 0; // 0 NONE, 1 INCLUDE, 2 a file name
     std::string TiltFile;
+    std::size_t HeaderSize = 0; // the bytes up to and including the TILT line
 
 protected:
     void Parse(Tparser& parser) override;

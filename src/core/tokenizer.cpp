@@ -103,44 +103,97 @@ TNumberStatus TolerantToFloat(std::string_view token, double& value) {
     return result == TStop::Range ? TNumberStatus::OutOfRange : TNumberStatus::NotNumber;
 }
 
-Tparser::Tparser(std::string_view text, int skip) {
-    const std::string_view all = text;
-    if (skip < 0) {
+Tparser::Tparser(std::string_view text, int skip) : lineMode_(skip < 0) {
+    std::size_t tokens = 0;
+    if (lineMode_) {
         std::size_t start = 0;
-        while (start < all.size()) {
-            std::size_t end = all.find_first_of("\r\n", start);
+        while (start < text.size()) {
+            std::size_t end = text.find_first_of("\r\n", start);
             if (end == std::string_view::npos) {
-                end = all.size();
+                end = text.size();
             }
-            Tokens.push_back(all.substr(start, end - start));
-            start = NextLineStart(all, end);
+            lines_.push_back(text.substr(start, end - start));
+            start = NextLineStart(text, end);
         }
+        tokens = lines_.size();
     } else {
-        const char* p = all.data() + OffsetAfterLines(all, skip + 1);
-        const char* const end = all.data() + all.size();
-        Tokens.reserve(static_cast<std::size_t>(end - p) / 4);
-        while (p < end && IsBlankOrControl(*p)) {
-            ++p;
+        // Tokens are handed out as they are read, so that a large file costs no list of them. Their number is
+        // counted only when asked for.
+        body_ = text.substr(OffsetAfterLines(text, skip + 1));
+        while (first_ < body_.size() && IsBlankOrControl(body_[first_])) {
+            ++first_;
         }
-        while (p < end) {
-            const char* tokenEnd = p;
-            while (tokenEnd < end && !IsBlankOrControl(*tokenEnd) && *tokenEnd != ',') {
-                ++tokenEnd;
-            }
-            Tokens.emplace_back(p, static_cast<std::size_t>(tokenEnd - p));
-            p = tokenEnd;
-            while (p < end && IsBlankOrControl(*p)) {
-                ++p;
-            }
-            if (p < end && *p == ',') {
-                ++p;
-                while (p < end && IsBlankOrControl(*p)) {
-                    ++p;
-                }
-            }
+        cursor_ = first_;
+        return;
+    }
+    count_ = static_cast<int>(std::min<std::size_t>(tokens, std::numeric_limits<int>::max()));
+}
+
+int Tparser::Count() {
+    if (count_ < 0) {
+        std::size_t tokens = 0;
+        for (std::size_t at = first_; at < body_.size(); ++tokens) {
+            ScanToken(at);
+        }
+        count_ = static_cast<int>(std::min<std::size_t>(tokens, std::numeric_limits<int>::max()));
+    }
+    return count_;
+}
+
+std::int64_t Tparser::Remaining() const {
+    if (count_ >= 0) {
+        return static_cast<std::int64_t>(count_) - Position;
+    }
+    // A token takes a character and a separator, the last one none: this bounds what is left without counting.
+    const std::int64_t bytesLeft = static_cast<std::int64_t>(body_.size() - std::min(cursor_, body_.size()));
+    return (bytesLeft + 1) / 2 - (static_cast<std::int64_t>(Position) - cursorIndex_);
+}
+
+bool Tparser::AtEnd(int index) {
+    if (count_ >= 0) {
+        return index < 0 || index >= count_;
+    }
+    if (index < 0) {
+        return true;
+    }
+    if (index == cursorIndex_) {
+        return cursor_ >= body_.size();
+    }
+    return index >= Count();
+}
+
+std::string_view Tparser::ScanToken(std::size_t& at) const {
+    const std::size_t start = at;
+    while (at < body_.size() && !IsBlankOrControl(body_[at]) && body_[at] != ',') {
+        ++at;
+    }
+    const std::string_view token = body_.substr(start, at - start);
+    while (at < body_.size() && IsBlankOrControl(body_[at])) {
+        ++at;
+    }
+    if (at < body_.size() && body_[at] == ',') {
+        ++at;
+        while (at < body_.size() && IsBlankOrControl(body_[at])) {
+            ++at;
         }
     }
-    Count = static_cast<int>(std::min<std::size_t>(Tokens.size(), std::numeric_limits<int>::max()));
+    return token;
+}
+
+std::string_view Tparser::TokenAt(int index) {
+    if (lineMode_) {
+        return lines_[static_cast<std::size_t>(index)];
+    }
+    if (index < cursorIndex_) {
+        cursor_ = first_;
+        cursorIndex_ = 0;
+    }
+    while (cursorIndex_ < index) {
+        ScanToken(cursor_);
+        ++cursorIndex_;
+    }
+    ++cursorIndex_;
+    return ScanToken(cursor_);
 }
 
 void Tparser::Fail(std::string_view message) {
@@ -150,12 +203,12 @@ void Tparser::Fail(std::string_view message) {
 
 bool Tparser::NextNumber(double& value) {
     value = 0;
-    if (Position < 0 || Position >= static_cast<std::int64_t>(Tokens.size())) {
+    if (AtEnd(Position)) {
         ++Position;
         Fail("Unexpected end of the file");
         return false;
     }
-    const std::string_view token = Tokens[static_cast<std::size_t>(Position++)];
+    const std::string_view token = last_ = TokenAt(Position++);
     switch (TolerantToFloat(token, value)) {
     case TNumberStatus::Ok:
         return true;
@@ -182,22 +235,22 @@ std::int32_t Tparser::ReadInt() {
     }
     const double rounded = RoundHalfEven(value);
     if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max())) {
-        Fail("Unexpected value or exceeds the limits " + Quoted(Tokens[static_cast<std::size_t>(Position - 1)]));
+        Fail("Unexpected value or exceeds the limits " + Quoted(last_));
         return 0;
     }
     return static_cast<std::int32_t>(rounded);
 }
 
 std::string Tparser::ReadString() {
-    if (Position < 0 || Position >= static_cast<std::int64_t>(Tokens.size())) {
+    if (AtEnd(Position)) {
         ++Position;
         throw std::out_of_range("Unexpected end of the file");
     }
-    return std::string(Tokens[static_cast<std::size_t>(Position++)]);
+    return std::string(TokenAt(Position++));
 }
 
 bool Tparser::SetPos(int index) {
-    if (index < 0 || index >= Count) {
+    if (index < 0 || index >= Count()) {
         Fail("Setpos: List index out of bounds");
         return false;
     }

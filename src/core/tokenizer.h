@@ -25,17 +25,29 @@ public:
     // Records a content error of the reader's own, such as a count out of range.
     void Fail(std::string_view message);
 
-    // Tokens left from the read position on.
-    std::int64_t Remaining() const { return static_cast<std::int64_t>(Tokens.size()) - Position; }
+    // Tokens left from the read position on; in token mode at most that many, without counting them.
+    std::int64_t Remaining() const;
+    int Count();
 
-    std::vector<std::string_view> Tokens;
-    int Count = 0;
     int Position = 0;
     bool Ok = true;
     std::string ErrorText;
 
 private:
     bool NextNumber(double& value);
+    bool AtEnd(int index);
+    // The token that starts at `at`; `at` moves on to the next one.
+    std::string_view ScanToken(std::size_t& at) const;
+    std::string_view TokenAt(int index);
+
+    bool lineMode_;
+    int count_ = -1; // -1 until counted
+    std::vector<std::string_view> lines_;
+    std::string_view body_;  // the text after the skipped lines
+    std::size_t first_ = 0;  // where its first token starts
+    std::size_t cursor_ = 0; // where token `cursorIndex_` starts
+    int cursorIndex_ = 0;
+    std::string_view last_; // the token read last
 };
 
 // The locale-independent conversion of one token, with the tolerance of photometric files: leading blanks, blanks

@@ -8,8 +8,12 @@
 namespace {
 
 std::vector<std::string> TokensOf(std::string_view text, int skip) {
-    const Tparser parser(text, skip);
-    return {parser.Tokens.begin(), parser.Tokens.end()};
+    Tparser parser(text, skip);
+    std::vector<std::string> tokens;
+    while (static_cast<int>(tokens.size()) < parser.Count()) {
+        tokens.push_back(parser.ReadString());
+    }
+    return tokens;
 }
 
 TEST(Tokenizer, SplitsAtWhiteSpaceAndSingleCommas) {
@@ -66,6 +70,15 @@ TEST(Tokenizer, IntegersThatDoNotFitAreErrors) {
     Tparser parser("head\n3000000000", 0);
     EXPECT_EQ(parser.ReadInt(), 0);
     EXPECT_FALSE(parser.Ok);
+}
+
+TEST(Tokenizer, TokensCanBeReadAgain) {
+    Tparser parser("skip\n10 20,30", 0);
+    parser.Skip(2);
+    EXPECT_EQ(parser.ReadFloat(), 30);
+    EXPECT_TRUE(parser.SetPos(0));
+    EXPECT_EQ(parser.ReadFloat(), 10);
+    EXPECT_EQ(parser.Count(), 3);
 }
 
 TEST(Tokenizer, SetPosStaysInsideTheTokens) {

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
 
 namespace {
@@ -26,7 +27,7 @@ TQuickDrawOptions ExportOptions() {
     options.ShowLamp = options.ShowMaxCd = options.ShowPower = options.ShowMult = options.ShowDegr = true;
     options.ShowNLamps = options.ShowColorTemp = options.ShowGeometry = options.ShowTypeCurveIcon = true;
     options.ShowRotAxisIcon = options.ShowWarningIcon = options.ShowFWHM = true;
-    options.Smooth = options.AntiAlias = options.Stretch = options.Ortho = true;
+    options.HQIcons = options.Smooth = options.AntiAlias = options.Stretch = options.Ortho = true;
     options.FontHeight = -11;
     options.TextColor = RGB(0, 0, 0);
     options.BackColor = RGB(255, 255, 255);
@@ -58,6 +59,37 @@ TEST(DiagramFiles, EverySampleSavesInEveryFormat) {
             EXPECT_GT(FileBytes(path).size(), 1000u) << path;
         }
     }
+}
+
+// Every file of the corpus draws, in every plane mode that a user can reach.
+TEST(DiagramFiles, TheCorpusNamedByCandorixCorpusDraws) {
+    const char* corpus = std::getenv("CANDORIX_CORPUS");
+    if (corpus == nullptr || *corpus == '\0') {
+        GTEST_SKIP() << "CANDORIX_CORPUS names no folder";
+    }
+    const TScratchFolder folder;
+    const char* keep = std::getenv("CANDORIX_PICTURES_OUT");
+    int drawn = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
+        const std::wstring extension = entry.path().extension().native();
+        if (!entry.is_regular_file() || (extension != L".ies" && extension != L".ldt" && extension != L".IES")) {
+            continue;
+        }
+        std::string text;
+        ASSERT_EQ(ReadFileToString(entry.path().native(), text), 0u);
+        TiesData data = CreateIesData(entry.path().filename().native());
+        LoadPhotometricText(data, "corpus", text, false);
+        ASSERT_FALSE(data.Ies.Invalid) << entry.path();
+        TQuickDrawOptions options = ExportOptions();
+        options.PlaneIndex = IndexOfZeroHPlane(data.Ies);
+        const std::wstring name = std::to_wstring(drawn++) + L"_" + entry.path().stem().native() + L".png";
+        TResultPair result;
+        SavePicturePng((keep ? std::wstring(keep, keep + std::strlen(keep)) + L"\\" : folder.Path()) + name, 300, 300,
+                       data.Ies, options, result);
+        EXPECT_EQ(result.ErrorCode, 0) << entry.path();
+        EXPECT_EQ(result.SystemCode, 0u) << entry.path();
+    }
+    EXPECT_GT(drawn, 0);
 }
 
 } // namespace

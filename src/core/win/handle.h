@@ -75,3 +75,17 @@ inline void FreeLocalMemory(HLOCAL memory) {
 
 // A block that a call allocated with LocalAlloc for us, such as FormatMessage's text.
 using TLocalMemory = THandle<HLOCAL, FreeLocalMemory>;
+
+inline void CloseRegistryKey(HKEY key) {
+    RegCloseKey(key);
+}
+
+// A key opened or created with RegOpenKeyExW or RegCreateKeyExW.
+using TRegistryKey = THandle<HKEY, CloseRegistryKey>;
+
+inline void UnmapView(void* view) {
+    UnmapViewOfFile(view);
+}
+
+// A view of a file mapping, from MapViewOfFile.
+using TMappedView = THandle<void*, UnmapView>;
