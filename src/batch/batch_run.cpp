@@ -6,7 +6,7 @@
 #include "batch/batch_messages.h"
 #include "batch/console.h"
 #include "batch/export_workers.h"
-#include "batch/file_association_call.h"
+#include "batch/file_associations.h"
 #include "core/win/file_system.h"
 #include "core/win/system_messages.h"
 
@@ -29,7 +29,7 @@ bool ExecuteFileAssociations(Tbatchfile& job, TResultPair& result) {
     BatchLog(job, L"[ File associations ]");
     BatchLog(job,
              job.IconSet != 0 ? L"\rIcon set:\r>> " + std::to_wstring(job.IconSet) : L"\rRemove file associations");
-    ApplyFileAssociations(job.IconSet, result);
+    SetFileAssociations(job.IconSet, result);
     const bool done = TErrorHelper::ResultOk(result, 2);
     if (done) {
         job.Outcome.Result = L"Completed successfully.";

@@ -14,6 +14,7 @@
 #include "core/win/handle.h"
 #include "core/win/system_messages.h"
 #include "pictures/diagram_files.h"
+#include "pictures/light_render.h"
 
 #include <array>
 #include <exception>
@@ -46,7 +47,7 @@ constexpr std::array<TInfoSwitch, 12> infoSwitches{{
 constexpr std::uint16_t DefaultInfoBits = 1u << 2 | 1u << 3 | 1u << 4;
 
 COLORREF ColorOr(const Tbatchfile& job, int row, const TColorBytes& color, COLORREF fallback) {
-    return job.Has(row) ? RGB(color.Red, color.Green, color.Blue) : fallback;
+    return job.Has(row) ? RGBValueToColor(color.Rgb()) : fallback;
 }
 
 using TPictureSaver = void (*)(const std::wstring& path, int width, int height, const tIES& ies,

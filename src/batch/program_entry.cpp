@@ -5,12 +5,16 @@
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
 #include "batch/console.h"
+#include "batch/leak_check.h"
+#include "batch/single_instance.h"
+#include "core/program_title.h"
 #include "core/scope_guard.h"
 #include "core/text_codes.h"
 #include "core/value_parsers.h"
 #include "core/win/file_system.h"
 #include "core/win/processes.h"
 #include "core/win/shared_state.h"
+#include "core/win/system_messages.h"
 
 #include <exception>
 
@@ -125,9 +129,16 @@ bool ReadSingleInstanceOption(const std::wstring& settingsPath) {
     return (number & 0xFF) != 0;
 }
 
-// The single-instance block is not part of this build yet, so every start goes on.
 bool HandOverToRunningInstance() {
-    return false;
+    TResultPair result;
+    // The desktop's application window does not exist yet; the block then brings the running instance forward by
+    // the main window that it registers.
+    const bool taken = ForwardToRunningInstance(nullptr, TitleText, 1, result);
+    // Without the block the start goes on alone, after saying why.
+    if (result.SystemCode != 0) {
+        ShowErrorBox(0, result.SystemCode, {}, MB_ICONERROR);
+    }
+    return taken;
 }
 
 int RunDesktop() {
@@ -135,6 +146,7 @@ int RunDesktop() {
 }
 
 int RunProgram() {
+    EnableLeakCheck();
     TCommandOutcome outcome;
     switch (ChooseCommandHandler(CommandLineParamCountW())) {
     case TCommandHandler::None:

@@ -33,7 +33,8 @@ std::string ReadmeText();
 bool ReadSingleInstanceOption();
 bool ReadSingleInstanceOption(const std::wstring& settingsPath);
 
-// True when a running instance took over this start, which then ends.
+// True when a running instance took over this start, which then ends. A start that finds no instance registers
+// itself as the running one.
 bool HandOverToRunningInstance();
 
 // The desktop: the main windows and the message loop, with the exit code of its end. This build has no desktop yet

@@ -53,6 +53,28 @@ TEST_F(BatchExport, DiagramInEachPictureFormat) {
     }
 }
 
+// The light render with every option it takes; the PNG has 16 bits a channel.
+TEST_F(BatchExport, RenderInEachPictureFormat) {
+    for (const wchar_t* format : {L"png", L"bmp", L"jpg"}) {
+        SCOPED_TRACE(format);
+        const std::wstring target = In(L"Licht ЖЁ.") + format;
+        const TProgramRun run = RunCandorix(L"-r -e " + Quoted(In(L"panel.ldt")) + L" " + Quoted(target) +
+                                            L" -d 120 -mc 255 200 100 -ds 20 -bm 2,5 -o 5 +7");
+        ASSERT_TRUE(run.Finished);
+        EXPECT_FALSE(run.LeakReported);
+        EXPECT_EQ(run.ExitCode, 0u) << run.Output;
+        EXPECT_TRUE(Contains(run.Text(), L"[ Export render to image (" + std::wstring(format) + L") ]"));
+        const std::string bytes = FileBytes(target);
+        const TPictureHeader header = ReadPictureHeader(bytes);
+        EXPECT_EQ(header.Format, std::string(format, format + 3));
+        EXPECT_EQ(header.Width, 120);
+        EXPECT_EQ(header.Height, 120);
+        if (header.Format == "png") {
+            EXPECT_EQ(bytes[24], 16) << "bit depth";
+        }
+    }
+}
+
 TEST_F(BatchExport, ExitCodesAndResultLines) {
     struct TCase {
         std::wstring Arguments;

@@ -25,6 +25,26 @@ TKernelHandle InheritableNul(DWORD access) {
         CreateFileW(L"NUL", access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
 }
 
+// A pipe whose write end the child inherits.
+bool ChildPipe(TKernelHandle& readEnd, TKernelHandle& writeEnd) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, 0)) {
+        return false;
+    }
+    SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
+    return true;
+}
+
+std::thread Drain(HANDLE readEnd, std::string& bytes) {
+    return std::thread([readEnd, &bytes] {
+        char buffer[4096];
+        DWORD read = 0;
+        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) {
+            bytes.append(buffer, read);
+        }
+    });
+}
+
 } // namespace
 
 std::wstring TProgramRun::Text() const {
@@ -47,22 +67,21 @@ std::wstring Quoted(const std::wstring& path) {
 TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const std::wstring& folder,
                         const std::function<void()>& whileRunning) {
     TProgramRun run;
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
     TKernelHandle readEnd;
     TKernelHandle writeEnd;
-    if (!CreatePipe(readEnd.Receive(), writeEnd.Receive(), &inherit, 0)) {
+    TKernelHandle errorsReadEnd;
+    TKernelHandle errorsWriteEnd;
+    if (!ChildPipe(readEnd, writeEnd) || !ChildPipe(errorsReadEnd, errorsWriteEnd)) {
         return run;
     }
-    SetHandleInformation(readEnd.Get(), HANDLE_FLAG_INHERIT, 0);
     const TKernelHandle input = InheritableNul(GENERIC_READ);
-    const TKernelHandle errors = InheritableNul(GENERIC_WRITE);
 
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input.Get();
     startup.hStdOutput = writeEnd.Get();
-    startup.hStdError = errors.Get();
+    startup.hStdError = errorsWriteEnd.Get();
     std::wstring commandLine = Quoted(CandorixPath()) + L" " + arguments;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
@@ -72,14 +91,10 @@ TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const 
     const TKernelHandle process(started.hProcess);
     const TKernelHandle thread(started.hThread);
     writeEnd.Reset();
+    errorsWriteEnd.Reset();
 
-    std::thread reader([&] {
-        char buffer[4096];
-        DWORD read = 0;
-        while (ReadFile(readEnd.Get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
-            run.Output.append(buffer, read);
-        }
-    });
+    std::thread reader = Drain(readEnd.Get(), run.Output);
+    std::thread errorReader = Drain(errorsReadEnd.Get(), run.Errors);
     const ULONGLONG deadline = GetTickCount64() + timeLimitMs;
     for (;;) {
         if (WaitForSingleObject(process.Get(), 100) == WAIT_OBJECT_0) {
@@ -98,6 +113,8 @@ TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const 
     }
     GetExitCodeProcess(process.Get(), &run.ExitCode);
     reader.join();
+    errorReader.join();
+    run.LeakReported = run.LeakReported || run.Errors.find("memory leak") != std::string::npos;
     return run;
 }
 

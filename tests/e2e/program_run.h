@@ -9,9 +9,10 @@
 // What a start of the real program left.
 struct TProgramRun {
     bool Finished = false;     // it ended within its time limit
-    bool LeakReported = false; // it showed the leak check's box, which was closed
+    bool LeakReported = false; // the leak check reported on standard error, or in a box that was closed
     DWORD ExitCode = STILL_ACTIVE;
     std::string Output; // its standard output, a pipe, as it wrote it
+    std::string Errors; // its standard error, another pipe
 
     // The output read as UTF-8.
     std::wstring Text() const;
