@@ -1,0 +1,7 @@
+#include <windows.h>
+
+#include "batch/program_entry.h"
+
+int WINAPI wWinMain(HINSTANCE /*instance*/, HINSTANCE /*previous*/, PWSTR /*commandLine*/, int /*show*/) {
+    return RunProgram();
+}

@@ -1,0 +1,84 @@
+#include <windows.h>
+
+#include "program_run.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr UINT ResponseMessage = 2012;
+
+// A window that only takes messages, as the desktop's main window takes the answer of an elevated copy.
+class TResponseWindow {
+public:
+    TResponseWindow() {
+        window_ = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    }
+    ~TResponseWindow() { DestroyWindow(window_); }
+    TResponseWindow(const TResponseWindow&) = delete;
+    TResponseWindow& operator=(const TResponseWindow&) = delete;
+
+    std::wstring Handle() const { return std::to_wstring(reinterpret_cast<std::uintptr_t>(window_)); }
+
+    // The first answer that arrives within the time limit.
+    std::optional<MSG> Answer(DWORD timeLimitMs) const {
+        const ULONGLONG deadline = GetTickCount64() + timeLimitMs;
+        do {
+            MSG message{};
+            while (PeekMessageW(&message, window_, 0, 0, PM_REMOVE)) {
+                if (message.message == ResponseMessage) {
+                    return message;
+                }
+                DispatchMessageW(&message);
+            }
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_POSTMESSAGE);
+        } while (GetTickCount64() < deadline);
+        return std::nullopt;
+    }
+
+private:
+    HWND window_ = nullptr;
+};
+
+TEST(Response, ExportAnswersWithItsId) {
+    const TScratchFolder scratch;
+    const TResponseWindow window;
+    const TProgramRun run =
+        RunCandorix(L"-e " + Quoted(SamplePath(L"panel.ldt")) + L" " + Quoted(scratch.Path(L"ответ.ies")) + L" -resp " +
+                    window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" 4711");
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0u);
+    const std::optional<MSG> answer = window.Answer(10000);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->wParam, 4711u);
+    EXPECT_EQ(answer->lParam, 0);
+}
+
+// The association command answers with its result code in place of the id, so the refused set is 15.
+TEST(Response, AssociationAnswersWithItsCode) {
+    const TResponseWindow window;
+    const TProgramRun run =
+        RunCandorix(L"-reg 7 -resp " + window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" 1");
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1u);
+    const std::optional<MSG> answer = window.Answer(10000);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->wParam, 15u);
+}
+
+TEST(Response, ABadLineStillAnswers) {
+    const TResponseWindow window;
+    const TProgramRun run =
+        RunCandorix(L"-resp " + window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" 9 -dim 0");
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1u);
+    const std::optional<MSG> answer = window.Answer(10000);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->wParam, 9u);
+}
+
+} // namespace
