@@ -40,6 +40,13 @@ inline void DestroyImageList(HIMAGELIST list) {
 using TIconHandle = THandle<HICON, DestroyIconHandle>;
 using TImageListHandle = THandle<HIMAGELIST, DestroyImageList>;
 
+inline void DestroyWindowHandle(HWND window) {
+    DestroyWindow(window);
+}
+
+// A helper window that no control wraps, such as a tool tip of a control's own.
+using TWindowHandle = THandle<HWND, DestroyWindowHandle>;
+
 // A window's DC goes back to that window, so the handle carries both.
 struct TWindowDCValue {
     HWND Window = nullptr;
