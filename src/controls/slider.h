@@ -14,11 +14,6 @@
 enum class THoverRule : unsigned char { tbNone, tbAll, tbSlider };
 enum class TSliderStyle : unsigned char { tsCorner, tsRect, tsSight };
 
-inline void DestroyWindowHandle(HWND window) {
-    DestroyWindow(window);
-}
-using TWindowHandle = THandle<HWND, DestroyWindowHandle>;
-
 class TAnimThread;
 
 // A horizontal slider drawn by itself: a scale of ticks with numeric or text labels, a caption, a translucent slider
