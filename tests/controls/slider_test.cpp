@@ -177,6 +177,65 @@ TEST_F(TSliderTest, KeysWheelAndDraggingMoveThePosition) {
     EXPECT_TRUE(Errors.empty());
 }
 
+TEST_F(TSliderTest, HoverRulesTheShortcutTipAndCtrlClick) {
+    ShowForm();
+    TadvTrackbar& slider = MakeSlider(400);
+    slider.SetShadow(false);
+    slider.SetColorHover(RGB(200, 230, 255));
+    const POINT overLabels = slider.ClientToScreen({slider.Width() / 2 + 17, slider.Height() - 12});
+    const POINT outside = Form->ClientToScreen({200, 200});
+
+    const struct {
+        THoverRule Rule;
+        bool OverLabels, OverSlider;
+    } rules[] = {
+        {THoverRule::tbNone, false, false}, {THoverRule::tbAll, true, true}, {THoverRule::tbSlider, false, true}};
+    for (const auto& row : rules) {
+        slider.SetHoverRule(row.Rule);
+        // The system reports leaving a little later than the move.
+        MoveMouse(outside);
+        ASSERT_TRUE(PumpUntil([&] { return !slider.Highlighted() && !slider.Hovered(); }));
+        MoveMouse(overLabels);
+        EXPECT_EQ(slider.Hovered(), row.OverLabels) << static_cast<int>(row.Rule);
+        const COLORREF back = TControlPicture(slider).At(slider.Width() / 2 + 17, slider.Height() - 12);
+        EXPECT_EQ(back, row.OverLabels ? RGB(200, 230, 255) : slider.Color()) << static_cast<int>(row.Rule);
+        MoveMouse(OnSlider(slider));
+        EXPECT_EQ(slider.Hovered(), row.OverSlider) << static_cast<int>(row.Rule);
+        EXPECT_TRUE(slider.Highlighted());
+    }
+
+    // Alt goes down first, so that letting it go does not open the window menu.
+    const auto key = [](WORD code, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        SendInput(1, &input, sizeof(input));
+    };
+    for (const WORD code : {VK_MENU, VK_CONTROL, VK_SHIFT}) {
+        key(code, false);
+    }
+    MoveMouse(overLabels);
+    EXPECT_TRUE(slider.TooltipShowing());
+    EXPECT_TRUE(IsWindowVisible(slider.TooltipWindow()));
+    for (const WORD code : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+        key(code, true);
+    }
+    MoveMouse(outside);
+    EXPECT_TRUE(PumpUntil([&] { return !slider.TooltipShowing(); }));
+    EXPECT_FALSE(IsWindowVisible(slider.TooltipWindow()));
+
+    ClickMouse(overLabels);
+    ASSERT_TRUE(slider.Focused());
+    ASSERT_TRUE(slider.Transition());
+    ClickMouse(overLabels, TMouseButton::Left, {VK_CONTROL});
+    EXPECT_FALSE(slider.Transition());
+    // Somewhere else, so that the two clicks do not make a double click.
+    ClickMouse({overLabels.x + 30, overLabels.y}, TMouseButton::Left, {VK_CONTROL});
+    EXPECT_TRUE(slider.Transition());
+    EXPECT_TRUE(Errors.empty());
+}
+
 TEST_F(TSliderTest, AZeroRangeOrTooFewLabelsStillPaintsAndTakesTheMouse) {
     ShowForm();
     TadvTrackbar& slider = MakeSlider(300);
