@@ -336,7 +336,8 @@ void TGroupBoxEx::MouseUp(TMouseButton button, TShiftState shift, int x, int y) 
     }
     if (!dragging_ && InCaption(x, y)) {
         SetCollapsedScroll(!collapsed_, false);
-    } else {
+    } else if (CursorBeforeDrag != nullptr) {
+        // No drag has begun yet when none was saved, and a null cursor would hide the pointer.
         ::SetCursor(CursorBeforeDrag);
     }
     dragging_ = false;

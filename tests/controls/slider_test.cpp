@@ -218,6 +218,7 @@ TEST_F(TSliderTest, HoverRulesTheShortcutTipAndCtrlClick) {
     MoveMouse(overLabels);
     EXPECT_TRUE(slider.TooltipShowing());
     EXPECT_TRUE(IsWindowVisible(slider.TooltipWindow()));
+    HoldForLook();
     for (const WORD code : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
         key(code, true);
     }
