@@ -223,6 +223,15 @@ HIMAGELIST GetExtraLargeImageList() {
     return GetSystemImageList(SHIL_EXTRALARGE);
 }
 
+TIconHandle GetShieldIcon(UINT flags) {
+    SHSTOCKICONINFO info{};
+    info.cbSize = sizeof info;
+    if (FAILED(SHGetStockIconInfo(SIID_SHIELD, flags | SHGSI_ICON, &info))) {
+        return {};
+    }
+    return TIconHandle(info.hIcon);
+}
+
 bool IsOlderThanWin8(bool showInformation) {
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;

@@ -6,6 +6,7 @@
 
 #include "core/win/handle.h"
 #include "shell/com_ptr.h"
+#include "toolkit/gdi_handles.h"
 
 #include <cstddef>
 #include <string>
@@ -75,6 +76,9 @@ bool SameItem(const ITEMIDLIST* first, const ITEMIDLIST* second);
 // The shell's image list of a size (SHIL_SMALL, SHIL_LARGE, SHIL_EXTRALARGE); shared, not owned. Null on failure.
 HIMAGELIST GetSystemImageList(int size);
 HIMAGELIST GetExtraLargeImageList();
+
+// The shell's shield for commands that need elevation, with SHGSI_* size flags; empty where the system has none.
+TIconHandle GetShieldIcon(UINT flags);
 
 // Windows 8 is 6.2; what came before it draws its controls differently.
 constexpr bool IsVersionBelowWin8(DWORD major, DWORD minor) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -187,6 +188,21 @@ TEST_F(TShellTreeTest, ARealFolderNamedDummyIsNoPlaceholder) {
     EXPECT_EQ(Captions(*dummy), std::vector<std::wstring>{L"Inner"});
 }
 
+// Two levels at once: the children get real children, and the grandchildren the placeholders.
+TEST_F(TShellTreeTest, ADeeperFillListsTwoLevels) {
+    TTreeNode& scratch = Open();
+    scratch.DeleteChildren();
+    const TComPtr<IShellFolder> folder = BindNodeFolder(*NodeRecord(&scratch));
+    ASSERT_TRUE(folder);
+    Shell->FillNode(scratch, *folder.Get(), 2);
+    TTreeNode* catalog = Child(scratch, L"Catalog");
+    ASSERT_NE(catalog, nullptr);
+    EXPECT_EQ(Captions(*catalog), (std::vector<std::wstring>{L"Dummy", L"Zeta"}));
+    EXPECT_EQ(Captions(*Child(*catalog, L"Dummy")), std::vector<std::wstring>{L"(placeholder)"});
+    EXPECT_EQ(ParsingName(Child(*catalog, L"Dummy")), Folder(L"Catalog\\Dummy"));
+    EXPECT_NE(NodeRecord(Child(*catalog, L"Dummy"))->ParentFolder.Get(), folder.Get());
+}
+
 TEST_F(TShellTreeTest, OpeningAlongAPathAndItsCaptionChain) {
     TagsWhileExpanding.clear();
     Shell->ExpandToPath(Scratch.Path(L"Lights\\Outdoor\\Street\\none.ies"));
@@ -308,6 +324,9 @@ public:
     HRESULT STDMETHODCALLTYPE Reset() override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Clone(IEnumIDList**) override { return E_NOTIMPL; }
 
+    // Besides the one that the test holds.
+    ULONG OtherReferences() const { return count_ - 1; }
+
 private:
     std::vector<const ITEMIDLIST*> items_;
     std::size_t next_ = 0;
@@ -397,6 +416,7 @@ TEST_F(TShellTreeTest, AnItemTheShellCannotDescribeIsPassedOver) {
     EXPECT_TRUE(SameItem(children[1].Record->AbsPidl.Get(), lights.Get()));
     EXPECT_EQ(children[1].Record->ParentFolder.Get(), folder.Get());
     EXPECT_EQ(ItemIdListSize(children[1].Record->RelPidl.Get()), ItemIdListSize(ILFindLastID(lights.Get())));
+    EXPECT_EQ(items.OtherReferences(), 0u);
 }
 
 TEST_F(TShellTreeTest, FolderPathsByLevel) {
@@ -446,6 +466,77 @@ TEST_F(TShellTreeTest, ListRowsToTreeNodes) {
     // The root has no parent, so it shows no parent row.
     EXPECT_EQ(ListRowToTreeNode(0, &root, TRowTarget::Open, true, 1), &parent);
     EXPECT_EQ(ListRowToTreeNode(0, nullptr, TRowTarget::Open, true, 1), nullptr);
+}
+
+// Counts the blocks of the COM task allocator, which holds every item identifier list, that are alive.
+class TLiveBlocks : public IMallocSpy {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (iid == IID_IUnknown || iid == IID_IMallocSpy) {
+            *object = this;
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T size) override { return size; }
+    void* STDMETHODCALLTYPE PostAlloc(void* block) override {
+        if (block != nullptr) {
+            Live.insert(block);
+        }
+        return block;
+    }
+    void* STDMETHODCALLTYPE PreFree(void* block, BOOL) override {
+        Live.erase(block);
+        return block;
+    }
+    void STDMETHODCALLTYPE PostFree(BOOL) override {}
+    SIZE_T STDMETHODCALLTYPE PreRealloc(void* block, SIZE_T size, void** newBlock, BOOL) override {
+        reallocating_ = Live.erase(block) != 0;
+        *newBlock = block;
+        return size;
+    }
+    void* STDMETHODCALLTYPE PostRealloc(void* block, BOOL) override {
+        if (reallocating_ && block != nullptr) {
+            Live.insert(block);
+        }
+        return block;
+    }
+    void* STDMETHODCALLTYPE PreGetSize(void* block, BOOL) override { return block; }
+    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T size, BOOL) override { return size; }
+    void* STDMETHODCALLTYPE PreDidAlloc(void* block, BOOL) override { return block; }
+    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int result) override { return result; }
+    void STDMETHODCALLTYPE PreHeapMinimize() override {}
+    void STDMETHODCALLTYPE PostHeapMinimize() override {}
+
+    // Only blocks made while the spy watches.
+    std::set<void*> Live;
+
+private:
+    bool reallocating_ = false;
+};
+
+TEST_F(TShellTreeTest, EveryListComesBackToTheAllocator) {
+    // A first round fills what the shell keeps for itself.
+    Open(L"Lights\\Outdoor");
+    Shell->BuildRoot();
+    TLiveBlocks spy;
+    ASSERT_TRUE(SUCCEEDED(CoRegisterMallocSpy(&spy)));
+    {
+        Open(L"Lights\\Outdoor");
+        Open(L"Catalog\\Dummy");
+        const TTreeState saved = Shell->SaveTreeState();
+        Shell->BuildRoot();
+        Shell->RestoreTreeState(saved);
+        Shell->ExpandToNamePath(CaptionChainOf(Tree->Selected()));
+        EXPECT_FALSE(spy.Live.empty());
+        Shell->Clear();
+    }
+    const std::size_t live = spy.Live.size();
+    CoRevokeMallocSpy();
+    EXPECT_EQ(live, 0u);
 }
 
 } // namespace
