@@ -74,7 +74,8 @@ struct TFolderPath {
 // names a virtual folder by "::{class id}".
 TFolderPath GetFolderPath(const ITEMIDLIST* absolute, int level);
 
-// The caption chain that the settings keep for a folder: each caption from the root down, each followed by "/".
+// The caption chain that the settings keep for a folder: each caption from the root down, each followed by "/". A
+// caption that holds "/" itself (Wine's desktop lists the Unix root so) ends the walk there.
 std::vector<std::wstring> SplitCaptionChain(const std::wstring& chain);
 
 // What SaveTreeState keeps: the selected node, the top visible node and every expanded node below the root, in tree
