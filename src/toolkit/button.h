@@ -7,7 +7,7 @@
 // cancel button.
 class TButton : public TWinControl {
 public:
-    explicit TButton(TWinControl& parent, const std::wstring& caption = L"");
+    explicit TButton(TWinControl& parent, const std::wstring& caption = {});
 
     TModalResult ModalResult = TModalResult::None;
     bool Default() const { return isDefault_; }

@@ -8,7 +8,7 @@ enum class TCheckState : unsigned char { Unchecked = 0, Checked = 1, Grayed = 2 
 // the program made it.
 class TCheckBox : public TWinControl {
 public:
-    explicit TCheckBox(TWinControl& parent, const std::wstring& caption = L"");
+    explicit TCheckBox(TWinControl& parent, const std::wstring& caption = {});
 
     bool AllowGrayed = false;
     TCheckState State() const { return state_; }

@@ -108,6 +108,8 @@ public:
     int Top() const { return bounds_.Top; }
     int Width() const { return bounds_.Width; }
     int Height() const { return bounds_.Height; }
+    int Right() const { return bounds_.Right(); }
+    int Bottom() const { return bounds_.Bottom(); }
     TBounds Bounds() const { return bounds_; }
     RECT BoundsRect() const { return {bounds_.Left, bounds_.Top, bounds_.Right(), bounds_.Bottom()}; }
     RECT ClientRect() const { return {0, 0, ClientWidth(), ClientHeight()}; }

@@ -5,7 +5,7 @@
 // A single-line text box. Every change of the text fires OnChange, also a change that the program made.
 class TEdit : public TWinControl {
 public:
-    explicit TEdit(TWinControl& parent, const std::wstring& text = L"");
+    explicit TEdit(TWinControl& parent, const std::wstring& text = {});
 
     TNotifyEvent OnChange;
     void SetMaxLength(int length);

@@ -8,7 +8,7 @@ enum class TTextLayout : unsigned char { Top, Center, Bottom };
 // A caption drawn on its parent. With AutoSize it takes the size of its text.
 class TLabel : public TControl {
 public:
-    explicit TLabel(TWinControl& parent, const std::wstring& caption = L"");
+    explicit TLabel(TWinControl& parent, const std::wstring& caption = {});
 
     void SetAutoSize(bool autoSize);
     void SetWordWrap(bool wordWrap);

@@ -7,7 +7,7 @@ enum class TBevel : unsigned char { None, Lowered, Raised };
 // A container with optional bevels and a centred caption.
 class TPanel : public TCustomControl {
 public:
-    explicit TPanel(TWinControl& parent, const std::wstring& caption = L"");
+    explicit TPanel(TWinControl& parent, const std::wstring& caption = {});
 
     void SetBevels(TBevel outer, TBevel inner = TBevel::None);
     TBevel BevelOuter() const { return outer_; }

@@ -6,7 +6,7 @@
 // program, unchecks the others and fires OnClick; becoming unchecked fires nothing.
 class TRadioButton : public TWinControl {
 public:
-    explicit TRadioButton(TWinControl& parent, const std::wstring& caption = L"");
+    explicit TRadioButton(TWinControl& parent, const std::wstring& caption = {});
 
     bool Checked() const { return checked_; }
     void SetChecked(bool checked);

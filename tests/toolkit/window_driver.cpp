@@ -59,6 +59,13 @@ void PressKey(WORD key, std::initializer_list<WORD> held) {
     PumpPending();
 }
 
+void TypeKeys(std::initializer_list<WORD> keys) {
+    for (WORD key : keys) {
+        SendKey(key, false);
+        SendKey(key, true);
+    }
+}
+
 void MoveMouse(POINT screen) {
     SetCursorPos(screen.x, screen.y);
     INPUT input{};

@@ -15,6 +15,8 @@ bool PumpUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
 void PumpPending();
 
 void PressKey(WORD key, std::initializer_list<WORD> held = {});
+// Presses and releases keys one after another without serving messages: for other threads and modal loops.
+void TypeKeys(std::initializer_list<WORD> keys);
 void MoveMouse(POINT screen);
 void ClickMouse(POINT screen, TMouseButton button = TMouseButton::Left, std::initializer_list<WORD> held = {},
                 bool twice = false);
