@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include "core/win/handle.h"
 
 // Owners of GDI resources, each giving its resource back the one way that the system wants.
@@ -25,6 +27,18 @@ using TBitmap = THandle<HBITMAP, DeleteGdiObject>;
 using TRegion = THandle<HRGN, DeleteGdiObject>;
 using TMemoryDC = THandle<HDC, DeleteMemoryDC>;
 using TEnhMetafile = THandle<HENHMETAFILE, DeleteEnhMetafile>;
+
+inline void DestroyIconHandle(HICON icon) {
+    DestroyIcon(icon);
+}
+
+inline void DestroyImageList(HIMAGELIST list) {
+    ImageList_Destroy(list);
+}
+
+// Icons and image lists are the window manager's, but they are owned the same way.
+using TIconHandle = THandle<HICON, DestroyIconHandle>;
+using TImageListHandle = THandle<HIMAGELIST, DestroyImageList>;
 
 // A window's DC goes back to that window, so the handle carries both.
 struct TWindowDCValue {

@@ -6,6 +6,7 @@
 #include "core/photometric_loader.h"
 #include "pictures/compute/beam_shape.h"
 #include "pictures/compute/diagram_geometry.h"
+#include "pictures/compute/light_render_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +89,7 @@ void Exercise(const TiesData& data) {
     CalcLuminousFlux(ies, true, false);
     CalcLuminousFlux(ies, false, true);
     DrawWithoutDrawing(ies);
+    FuzzRenderPixels(ies);
 
     const bool moderate = Moderate(ies);
     const TiesData rewritten = Read(L"again.ies", IesFileText(data, ies.PhotType, L"checked"));

@@ -229,8 +229,10 @@ TEST(LightRenderMath, TheFastRoutineMatchesTheFormula) {
     for (int round = 0; round < 120; ++round) {
         const int type = round % 3 == 2 ? 2 : 1;
         const TValues& planes = type == 1 ? planesC[pick(std::size(planesC))] : planesB[pick(std::size(planesB))];
+        // Now and then intensities near the largest double, which no step may overflow.
+        const double magnitude = round % 7 == 6 ? 1e305 : 1.0;
         tIES ies = LightTable(type, verticals[pick(std::size(verticals))], planes,
-                              [&](double, double) { return uniform(-200, 1000); });
+                              [&](double, double) { return uniform(-200, 1000) * magnitude; });
         TRenderView view;
         view.DrawRect = view.ViewRect = {0, 0, 64, 48};
         if (round % 5 == 4) {

@@ -47,7 +47,8 @@ std::uint8_t ToneChannel(double k, double t) {
 }
 
 void Shade(const TRenderFrame& frame, double illuminance, std::uint8_t* pixel) {
-    const double v = frame.Imax > 0 ? illuminance * frame.D2k / frame.Imax : 0.0;
+    // Divided by the maximum first, so that a table near the largest double does not overflow.
+    const double v = frame.Imax > 0 ? illuminance / frame.Imax * frame.D2k : 0.0;
     pixel[0] = ToneChannel(frame.K, v * frame.Color.B);
     pixel[1] = ToneChannel(frame.K, v * frame.Color.G);
     pixel[2] = ToneChannel(frame.K, v * frame.Color.R);

@@ -1,0 +1,190 @@
+#include "toolkit/list_view.h"
+
+#include <algorithm>
+
+namespace {
+
+DWORD StyleBits(TViewStyle style) {
+    static constexpr DWORD bits[] = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+    return bits[static_cast<int>(style)];
+}
+
+} // namespace
+
+TListView::TListView(TWinControl& parent)
+    : TWinControl(parent, {WC_LISTVIEWW,
+                           WS_CHILD | WS_VISIBLE | WS_TABSTOP | LVS_OWNERDATA | LVS_SHOWSELALWAYS | LVS_LIST |
+                               LVS_SHAREIMAGELISTS,
+                           WS_EX_CLIENTEDGE}) {
+    TabStop = true;
+    SetBounds(0, 0, 250, 150);
+}
+
+void TListView::SetViewStyle(TViewStyle style) {
+    style_ = style;
+    const auto now = static_cast<DWORD>(GetWindowLongPtrW(Handle(), GWL_STYLE));
+    SetWindowLongPtrW(Handle(), GWL_STYLE, static_cast<LONG_PTR>((now & ~LVS_TYPEMASK) | StyleBits(style)));
+    Invalidate();
+}
+
+void TListView::SetItemCount(int count) {
+    ListView_SetItemCountEx(Handle(), count, LVSICF_NOINVALIDATEALL | LVSICF_NOSCROLL);
+}
+
+int TListView::ItemCount() const {
+    return ListView_GetItemCount(Handle());
+}
+
+void TListView::AddColumn(const std::wstring& caption, int width) {
+    std::wstring text = caption;
+    LVCOLUMNW column{};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    column.pszText = text.data();
+    column.cx = width;
+    const int count = Header_GetItemCount(ListView_GetHeader(Handle()));
+    column.iSubItem = count;
+    ListView_InsertColumn(Handle(), count, &column);
+}
+
+void TListView::SetImages(HIMAGELIST large, HIMAGELIST small) {
+    ListView_SetImageList(Handle(), large, LVSIL_NORMAL);
+    ListView_SetImageList(Handle(), small, LVSIL_SMALL);
+}
+
+void TListView::SetIconSpacing(int width, int height) {
+    ListView_SetIconSpacing(Handle(), width, height);
+}
+
+void TListView::SetItemIndex(int index) {
+    SelectAll(false);
+    if (index >= 0) {
+        ListView_SetItemState(Handle(), index, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+}
+
+int TListView::ItemFocused() const {
+    return ListView_GetNextItem(Handle(), -1, LVNI_FOCUSED);
+}
+
+void TListView::SetItemFocused(int index) {
+    ListView_SetItemState(Handle(), index, LVIS_FOCUSED, LVIS_FOCUSED);
+}
+
+bool TListView::Selected(int index) const {
+    return (ListView_GetItemState(Handle(), index, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+}
+
+void TListView::SetSelected(int index, bool selected) {
+    ListView_SetItemState(Handle(), index, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+void TListView::SelectAll(bool selected) {
+    ListView_SetItemState(Handle(), -1, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+}
+
+int TListView::SelCount() const {
+    return static_cast<int>(ListView_GetSelectedCount(Handle()));
+}
+
+int TListView::NextSelected(int after) const {
+    return ListView_GetNextItem(Handle(), after, LVNI_SELECTED);
+}
+
+void TListView::EnsureVisible(int index, bool partialOk) {
+    ListView_EnsureVisible(Handle(), index, partialOk);
+}
+
+int TListView::TopIndex() const {
+    return ListView_GetTopIndex(Handle());
+}
+
+RECT TListView::ItemRect(int index, int part) const {
+    RECT rect{};
+    ListView_GetItemRect(Handle(), index, &rect, part);
+    return rect;
+}
+
+int TListView::ItemAt(int x, int y) const {
+    LVHITTESTINFO test{};
+    test.pt = {x, y};
+    return ListView_HitTest(Handle(), &test);
+}
+
+void TListView::Redraw(int first, int last) {
+    ListView_RedrawItems(Handle(), first, last);
+}
+
+bool TListView::Notify(NMHDR& header, LRESULT& result) {
+    switch (header.code) {
+    case LVN_GETDISPINFOW: {
+        LVITEMW& item = reinterpret_cast<NMLVDISPINFOW&>(header).item;
+        if (!OnData) {
+            return true;
+        }
+        TListItemRequest request{item.iItem, item.iSubItem, {}, -1};
+        OnData(*this, request);
+        if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
+            const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
+            const std::size_t length = std::min(room, request.Caption.size());
+            std::copy_n(request.Caption.data(), length, item.pszText);
+            item.pszText[length] = L'\0';
+        }
+        if ((item.mask & LVIF_IMAGE) != 0) {
+            item.iImage = request.ImageIndex;
+        }
+        return true;
+    }
+    case LVN_ODFINDITEMW: {
+        auto& find = reinterpret_cast<NMLVFINDITEMW&>(header);
+        int found = -1;
+        if (OnDataFind && (find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) != 0 && find.lvfi.psz != nullptr) {
+            OnDataFind(*this, find.lvfi.psz, find.iStart, found);
+        }
+        result = found;
+        return true;
+    }
+    case LVN_ODSTATECHANGED: {
+        const auto& change = reinterpret_cast<NMLVODSTATECHANGE&>(header);
+        if (OnDataStateChange) {
+            OnDataStateChange(*this, change.iFrom, change.iTo, change.uOldState, change.uNewState);
+        }
+        return true;
+    }
+    case LVN_ITEMCHANGING: {
+        const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+        bool allow = true;
+        if (OnChanging && (change.uChanged & LVIF_STATE) != 0) {
+            OnChanging(*this, change.iItem, allow);
+        }
+        result = allow ? FALSE : TRUE;
+        return true;
+    }
+    case LVN_ITEMCHANGED: {
+        const auto& change = reinterpret_cast<NMLISTVIEW&>(header);
+        if (OnChange && (change.uChanged & LVIF_STATE) != 0) {
+            OnChange(*this, change.iItem, change.uOldState, change.uNewState);
+        }
+        return true;
+    }
+    case NM_CUSTOMDRAW: {
+        auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+        if (!OnCustomDrawItem) {
+            result = CDRF_DODEFAULT;
+        } else if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+            result = CDRF_NOTIFYITEMDRAW;
+        } else if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+            const int index = static_cast<int>(draw.nmcd.dwItemSpec);
+            // The state in the record leaves out the selection of an owner-data list; the list itself knows it.
+            const UINT state = ListView_GetItemState(Handle(), index, LVIS_SELECTED | LVIS_FOCUSED);
+            bool defaultDraw = true;
+            OnCustomDrawItem(*this, index, state, draw.nmcd.hdc, ItemRect(index), defaultDraw);
+            result = defaultDraw ? CDRF_DODEFAULT : CDRF_SKIPDEFAULT;
+        } else {
+            result = CDRF_DODEFAULT;
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "toolkit/control.h"
+
+#include <commctrl.h>
+
+#include <functional>
+#include <string>
+
+enum class TViewStyle : unsigned char { Icon, SmallIcon, List, Report };
+
+// What the list asks of the program for one row (and column, in the report view).
+struct TListItemRequest {
+    int Index = 0;
+    int SubItem = 0;
+    std::wstring Caption;
+    int ImageIndex = -1;
+};
+
+// The native list view over rows that the program keeps: it holds only their count and asks for what it shows.
+class TListView : public TWinControl {
+public:
+    explicit TListView(TWinControl& parent);
+
+    void SetViewStyle(TViewStyle style);
+    TViewStyle ViewStyle() const { return style_; }
+    // Keeps the scroll position and draws only what changed.
+    void SetItemCount(int count);
+    int ItemCount() const;
+    void AddColumn(const std::wstring& caption, int width);
+    // The lists are not owned.
+    void SetImages(HIMAGELIST large, HIMAGELIST small);
+    void SetIconSpacing(int width, int height);
+
+    int ItemIndex() const { return NextSelected(-1); }
+    // Selects and focuses one row, and only that one.
+    void SetItemIndex(int index);
+    int ItemFocused() const;
+    void SetItemFocused(int index);
+    bool Selected(int index) const;
+    void SetSelected(int index, bool selected);
+    void SelectAll(bool selected);
+    int SelCount() const;
+    int NextSelected(int after) const;
+    void EnsureVisible(int index, bool partialOk);
+    int TopIndex() const;
+    RECT ItemRect(int index, int part = LVIR_BOUNDS) const;
+    int ItemAt(int x, int y) const;
+    void Redraw(int first, int last);
+
+    std::function<void(TListView& sender, TListItemRequest& request)> OnData;
+    // Type-ahead: the row whose caption starts with the text, from `start`; -1 when none.
+    std::function<void(TListView& sender, const std::wstring& text, int start, int& found)> OnDataFind;
+    // A range of rows changed state at once, as a shift-click selects.
+    std::function<void(TListView& sender, int first, int last, UINT oldState, UINT newState)> OnDataStateChange;
+    // A row's state is about to change (-1 for all rows); clear allow to refuse.
+    std::function<void(TListView& sender, int index, bool& allow)> OnChanging;
+    std::function<void(TListView& sender, int index, UINT oldState, UINT newState)> OnChange;
+    // Drawing of one row; clear defaultDraw when the handler drew it all.
+    std::function<void(TListView& sender, int index, UINT state, HDC dc, const RECT& rect, bool& defaultDraw)>
+        OnCustomDrawItem;
+
+    bool Notify(NMHDR& header, LRESULT& result) override;
+
+private:
+    TViewStyle style_ = TViewStyle::List;
+};

@@ -1,0 +1,102 @@
+#include "toolkit/list_view.h"
+#include "window_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using TListViewTest = TWindowTest;
+
+std::wstring RowName(int index) {
+    return L"row" + std::to_wstring(index);
+}
+
+TEST_F(TListViewTest, RowsComeFromTheProgramAndAreFoundAndDrawnByIt) {
+    TListView& list = Form->Make<TListView>();
+    list.SetBounds(10, 10, 400, 300);
+    list.SetViewStyle(TViewStyle::Report);
+    list.AddColumn(L"Name", 200);
+    std::vector<std::wstring> searched;
+    list.OnData = [](TListView&, TListItemRequest& request) { request.Caption = RowName(request.Index); };
+    list.OnDataFind = [&](TListView&, const std::wstring& text, int start, int& found) {
+        searched.push_back(text);
+        for (int i = std::max(start, 0); i < 1000; ++i) {
+            if (RowName(i).starts_with(text)) {
+                found = i;
+                return;
+            }
+        }
+    };
+    std::set<int> drawn;
+    list.OnCustomDrawItem = [&](TListView&, int index, UINT, HDC dc, const RECT& rect, bool& defaultDraw) {
+        drawn.insert(index);
+        const std::wstring text = L"drawn " + std::to_wstring(index);
+        RECT box = rect;
+        FillRect(dc, &box, GetSysColorBrush(COLOR_WINDOW));
+        DrawTextW(dc, text.c_str(), -1, &box, DT_SINGLELINE);
+        defaultDraw = false;
+    };
+    list.SetItemCount(1000);
+    ShowForm();
+    ASSERT_EQ(list.ItemCount(), 1000);
+
+    wchar_t text[64]{};
+    ListView_GetItemText(list.Handle(), 123, 0, text, 64);
+    EXPECT_STREQ(text, L"row123");
+    // The row's text is cut to the room that the list gives.
+    ListView_GetItemText(list.Handle(), 456, 0, text, 4);
+    EXPECT_STREQ(text, L"row");
+
+    EXPECT_TRUE(PumpUntil([&] { return drawn.contains(0); }));
+    EXPECT_FALSE(drawn.contains(999));
+
+    list.SetFocus();
+    PressKey('R');
+    PressKey('O');
+    PressKey('W');
+    PressKey('7');
+    ASSERT_FALSE(searched.empty());
+    EXPECT_EQ(searched.back(), L"row7");
+    EXPECT_EQ(list.ItemFocused(), 7);
+}
+
+TEST_F(TListViewTest, ShiftClickReportsTheRangeAndSelectionChangesAreReported) {
+    TListView& list = Form->Make<TListView>();
+    list.SetBounds(10, 10, 400, 300);
+    list.SetViewStyle(TViewStyle::Report);
+    list.AddColumn(L"Name", 200);
+    list.OnData = [](TListView&, TListItemRequest& request) { request.Caption = RowName(request.Index); };
+    std::vector<std::pair<int, int>> ranges;
+    list.OnDataStateChange = [&](TListView&, int first, int last, UINT, UINT newState) {
+        if ((newState & LVIS_SELECTED) != 0) {
+            ranges.emplace_back(first, last);
+        }
+    };
+    int changes = 0;
+    list.OnChange = [&](TListView&, int, UINT oldState, UINT newState) {
+        changes += ((oldState ^ newState) & LVIS_SELECTED) != 0 ? 1 : 0;
+    };
+    list.SetItemCount(50);
+    ShowForm();
+
+    const auto rowPoint = [&](int index) {
+        const RECT rect = list.ItemRect(index, LVIR_LABEL);
+        return list.ClientToScreen({rect.left + 10, (rect.top + rect.bottom) / 2});
+    };
+    ClickMouse(rowPoint(2));
+    EXPECT_TRUE(list.Selected(2));
+    ClickMouse(rowPoint(6), TMouseButton::Left, {VK_SHIFT});
+    ASSERT_TRUE(PumpUntil([&] { return !ranges.empty(); }));
+    EXPECT_EQ(ranges.back(), std::make_pair(2, 6));
+    EXPECT_EQ(list.SelCount(), 5);
+
+    changes = 0;
+    list.SetItemIndex(10);
+    EXPECT_GT(changes, 0);
+    EXPECT_EQ(list.ItemIndex(), 10);
+    EXPECT_EQ(list.SelCount(), 1);
+}
+
+} // namespace
