@@ -460,26 +460,26 @@ const wchar_t* ToolkitWindowClass() {
 
 // TWinControl
 
-TWinControl::TWinControl(TWinControl& parent, const TWindowSpec& spec) : TControl(&parent) {
-    Create(parent.Handle(), spec);
+TWinControl::TWinControl(TWinControl& parent, const TWindowSpec& window) : TControl(&parent) {
+    Create(parent.Handle(), window);
 }
 
-TWinControl::TWinControl(const TWindowSpec& spec) {
+TWinControl::TWinControl(const TWindowSpec& window) {
     visible_ = false;
     layout_.Visible = false;
-    Create(spec.Owner, spec);
+    Create(window.Owner, window);
 }
 
-void TWinControl::Create(HWND parentWindow, const TWindowSpec& spec) {
-    native_ = spec.ClassName;
-    const bool child = (spec.Style & WS_CHILD) != 0;
+void TWinControl::Create(HWND parentWindow, const TWindowSpec& window) {
+    native_ = window.ClassName;
+    const bool child = (window.Style & WS_CHILD) != 0;
     const auto menu = child ? reinterpret_cast<HMENU>(static_cast<INT_PTR>(NextChildId())) : nullptr;
     if (native_ == nullptr) {
-        handle_ = CreateWindowExW(spec.ExStyle, ToolkitWindowClass(), spec.Text.c_str(), spec.Style, 0, 0, 0, 0,
+        handle_ = CreateWindowExW(window.ExStyle, ToolkitWindowClass(), window.Text.c_str(), window.Style, 0, 0, 0, 0,
                                   parentWindow, menu, GetModuleHandleW(nullptr), this);
     } else {
-        handle_ = CreateWindowExW(spec.ExStyle, native_, spec.Text.c_str(), spec.Style, 0, 0, 0, 0, parentWindow, menu,
-                                  GetModuleHandleW(nullptr), nullptr);
+        handle_ = CreateWindowExW(window.ExStyle, native_, window.Text.c_str(), window.Style, 0, 0, 0, 0, parentWindow,
+                                  menu, GetModuleHandleW(nullptr), nullptr);
         if (handle_ != nullptr) {
             SetPropW(handle_, ControlProperty, this);
             SetWindowSubclass(handle_, ToolkitSubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -489,7 +489,7 @@ void TWinControl::Create(HWND parentWindow, const TWindowSpec& spec) {
         throw std::runtime_error("The system refused to create a window");
     }
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle()), FALSE);
-    visible_ = (spec.Style & WS_VISIBLE) != 0;
+    visible_ = (window.Style & WS_VISIBLE) != 0;
     layout_.Visible = visible_;
 }
 

@@ -349,9 +349,9 @@ public:
     virtual HBRUSH ControlColor(HDC dc);
 
 protected:
-    TWinControl(TWinControl& parent, const TWindowSpec& spec);
+    TWinControl(TWinControl& parent, const TWindowSpec& window);
     // A top-level window.
-    explicit TWinControl(const TWindowSpec& spec);
+    explicit TWinControl(const TWindowSpec& window);
 
     void Resized() override;
     void VisibleChanged() override;
@@ -370,7 +370,7 @@ protected:
 private:
     friend LRESULT CALLBACK ToolkitWindowProc(HWND, UINT, WPARAM, LPARAM);
     friend LRESULT CALLBACK ToolkitSubclassProc(HWND, UINT, WPARAM, LPARAM, UINT_PTR, DWORD_PTR);
-    void Create(HWND parentWindow, const TWindowSpec& spec);
+    void Create(HWND parentWindow, const TWindowSpec& window);
     void Adopt(std::unique_ptr<TControl> child);
     void Detach();
     void Forget(TControl& child);

@@ -5,7 +5,6 @@
 #include "core/win/handle.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -35,14 +34,18 @@ bool ChildPipe(TKernelHandle& readEnd, TKernelHandle& writeEnd) {
     return true;
 }
 
-std::thread Drain(HANDLE readEnd, std::string& bytes) {
-    return std::thread([readEnd, &bytes] {
+// Reads what the pipe holds now, without waiting for more. The end of the pipe is not waited for: a process that the
+// program started, such as the desktop's, may hold its write end long after the program ended.
+void Drain(HANDLE readEnd, std::string& bytes) {
+    DWORD available = 0;
+    while (PeekNamedPipe(readEnd, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
         char buffer[4096];
         DWORD read = 0;
-        while (ReadFile(readEnd, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-            bytes.append(buffer, read);
+        if (!ReadFile(readEnd, buffer, std::min<DWORD>(available, sizeof buffer), &read, nullptr) || read == 0) {
+            return;
         }
-    });
+        bytes.append(buffer, read);
+    }
 }
 
 } // namespace
@@ -67,6 +70,9 @@ std::wstring Quoted(const std::wstring& path) {
 TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const std::wstring& folder,
                         const std::function<void()>& whileRunning) {
     TProgramRun run;
+    // Wine starts the desktop's process for the first window of its session. Started by this process before any
+    // pipe exists, it holds none of them.
+    GetDesktopWindow();
     TKernelHandle readEnd;
     TKernelHandle writeEnd;
     TKernelHandle errorsReadEnd;
@@ -93,11 +99,12 @@ TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const 
     writeEnd.Reset();
     errorsWriteEnd.Reset();
 
-    std::thread reader = Drain(readEnd.Get(), run.Output);
-    std::thread errorReader = Drain(errorsReadEnd.Get(), run.Errors);
     const ULONGLONG deadline = GetTickCount64() + timeLimitMs;
     for (;;) {
-        if (WaitForSingleObject(process.Get(), 100) == WAIT_OBJECT_0) {
+        const bool ended = WaitForSingleObject(process.Get(), 20) == WAIT_OBJECT_0;
+        Drain(readEnd.Get(), run.Output);
+        Drain(errorsReadEnd.Get(), run.Errors);
+        if (ended) {
             run.Finished = true;
             break;
         }
@@ -112,8 +119,6 @@ TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const 
         }
     }
     GetExitCodeProcess(process.Get(), &run.ExitCode);
-    reader.join();
-    errorReader.join();
     run.LeakReported = run.LeakReported || run.Errors.find("memory leak") != std::string::npos;
     return run;
 }
