@@ -261,15 +261,16 @@ void TSplashWindow::Show() {
     if (thread_) {
         return;
     }
-    WaitForSplashWindow();
-    if (const HANDLE event = Module().Event.Get()) {
-        ResetEvent(event);
-    }
+    // Made before the event is reset, so that a failed allocation cannot leave it reset for ever.
     auto data = std::make_unique<TThreadData>();
     data->Animation = animation_;
     data->Picture = picture_;
     // The thread's reference keeps the window's slot alive when this object goes first.
     data->Window = std::shared_ptr<std::atomic<HWND>>(shared_, &shared_->Window);
+    WaitForSplashWindow();
+    if (const HANDLE event = Module().Event.Get()) {
+        ResetEvent(event);
+    }
     thread_.Reset(CreateThread(nullptr, 0, SplashThread, data.get(), 0, &threadId_));
     if (thread_) {
         data.release(); // the thread owns it now
