@@ -2,17 +2,22 @@
 """Regenerates the program's artwork from the SVG sources in resources/artwork/.
 
 The sources are drawn in a small SVG subset: rect (with rx), circle, ellipse, line, polyline, polygon and path
-with the commands M, L, H, V and Z (absolute and relative), painted with fill, stroke, stroke-width, fill-rule,
-stroke-linecap and stroke-linejoin, optionally grouped with g. The legend icons have a 16 x 16 viewBox; the
-program and file icons have one source per image size (16, 32 and 48).
+with the commands M, L, H, V, A and Z (absolute and relative), painted with fill, stroke, stroke-width, fill-rule,
+stroke-linecap, stroke-linejoin and opacity, optionally grouped with g. The legend icons and button glyphs have a
+16 x 16 viewBox, the cursors 32 x 32; the program and file icons have one source per image size (16, 32 and 48);
+the splash picture's viewBox is its size in pixels. The program name on the splash is drawn as strokes in its
+source, so that no font is needed.
 
 From them the script writes:
   artwork/bitmap_icons.bmp   the legend strip: 30 cells of 16 x 16, images above masks, 8 bits per pixel
   artwork/icon_NN.wmf        27 placeable metafiles of the legend icons, for drawing at any size
   artwork/*.ico              the program and file icons, 16, 32 and 48 pixels with alpha
+  artwork/splash.png         the splash picture, 8-bit RGBA
+  artwork/crhand*.cur        the open and the closed hand, 32 x 32 with alpha, hot spot (8, 8)
+  artwork/glyph_*.bmp        the main window's button glyphs, 16 x 16 at 24 bits
   artwork.rc                 the resource script that names them
 and a contact sheet (build/artwork/contact_sheet.png) with every cell at 1x and 4x, every metafile as read back
-from its own records at 64 pixels, and every icon on a light and a dark ground.
+from its own records at 64 pixels, every icon on a light and a dark ground, the cursors and the glyphs.
 
 Rasterising is done here, with exact horizontal and 16-fold vertical coverage, so that the result depends on no
 other program. The icons keep that coverage as alpha. The strip has a one-bit mask, so a strip pixel is opaque
@@ -76,7 +81,7 @@ class ArtworkError(Exception):
 
 # Reading the sources
 
-TOKEN = re.compile(r"\s*(?:([MmLlHhVvZz])|([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?))\s*,?")
+TOKEN = re.compile(r"\s*(?:([MmLlHhVvZzAa])|([-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?))\s*,?")
 INHERITED = ("fill", "stroke", "stroke-width", "fill-rule", "stroke-linecap", "stroke-linejoin")
 DEFAULTS = {"fill": "#000000", "stroke": "none", "stroke-width": "1", "fill-rule": "nonzero",
             "stroke-linecap": "butt", "stroke-linejoin": "miter"}
@@ -134,7 +139,7 @@ def path_subpaths(d, where):
                 continue
         elif command is None or command in "Zz":
             raise ArtworkError(f"{where}: a number without a command in path data")
-        arity = 2 if command in "MmLl" else 1
+        arity = 2 if command in "MmLl" else 7 if command in "Aa" else 1
         values = tokens[index:index + arity]
         if len(values) < arity or any(isinstance(v, str) for v in values):
             raise ArtworkError(f"{where}: command {command} is missing numbers")
@@ -153,11 +158,57 @@ def path_subpaths(d, where):
             x = x + values[0] if relative else values[0]
         elif command in "Vv":
             y = y + values[0] if relative else values[0]
+        elif command in "Aa":
+            rx, ry, rotation, large, sweep, ex, ey = values
+            ex, ey = (x + ex, y + ey) if relative else (ex, ey)
+            if not points:
+                points = [start]
+            points.extend(arc_points(x, y, rx, ry, rotation, large != 0, sweep != 0, ex, ey))
+            x, y = ex, ey
+            continue
         if not points:
             points = [start]
         points.append((x, y))
     finish()
     return subpaths
+
+
+def arc_points(x0, y0, rx, ry, rotation, large, sweep, x1, y1):
+    """The points after (x0, y0) along an elliptical arc of SVG path data, ending at (x1, y1)."""
+    if (x0, y0) == (x1, y1):
+        return []
+    rx, ry = abs(rx), abs(ry)
+    if rx == 0 or ry == 0:
+        return [(x1, y1)]
+    phi = math.radians(rotation)
+    cos_phi, sin_phi = math.cos(phi), math.sin(phi)
+    dx, dy = (x0 - x1) / 2, (y0 - y1) / 2
+    px, py = cos_phi * dx + sin_phi * dy, -sin_phi * dx + cos_phi * dy
+    grow = (px / rx) ** 2 + (py / ry) ** 2
+    if grow > 1:  # radii too small for the end points are scaled up, as SVG asks
+        rx, ry = rx * math.sqrt(grow), ry * math.sqrt(grow)
+    numerator = rx * rx * ry * ry - rx * rx * py * py - ry * ry * px * px
+    factor = math.sqrt(max(0.0, numerator / (rx * rx * py * py + ry * ry * px * px)))
+    if large == sweep:
+        factor = -factor
+    cx_, cy_ = factor * rx * py / ry, -factor * ry * px / rx
+    cx = cos_phi * cx_ - sin_phi * cy_ + (x0 + x1) / 2
+    cy = sin_phi * cx_ + cos_phi * cy_ + (y0 + y1) / 2
+    begin = math.atan2((py - cy_) / ry, (px - cx_) / rx)
+    end = math.atan2((-py - cy_) / ry, (-px - cx_) / rx)
+    turn = end - begin
+    if sweep and turn < 0:
+        turn += 2 * math.pi
+    elif not sweep and turn > 0:
+        turn -= 2 * math.pi
+    segments = max(2, math.ceil(abs(turn) / (2 * math.pi) * CURVE_SEGMENTS))
+    points = []
+    for i in range(1, segments):
+        angle = begin + turn * i / segments
+        ex, ey = rx * math.cos(angle), ry * math.sin(angle)
+        points.append((cx + cos_phi * ex - sin_phi * ey, cy + sin_phi * ex + cos_phi * ey))
+    points.append((x1, y1))
+    return points
 
 
 class Shape:
@@ -173,6 +224,7 @@ class Shape:
         self.rule = paint["fill-rule"]
         self.cap = paint["stroke-linecap"]
         self.join = paint["stroke-linejoin"]
+        self.opacity = paint["opacity"]
 
     def outline(self):
         """The shape as subpaths of points, curves flattened."""
@@ -203,13 +255,15 @@ def rect_points(x, y, width, height, radius):
 
 
 class Drawing:
-    def __init__(self, size, shapes, name):
-        self.size = size
+    def __init__(self, size, shapes, name, height=None):
+        self.size = size  # the width
+        self.height = height or size
         self.shapes = shapes
         self.name = name
 
 
-def read_svg(path):
+def read_svg(path, sizes=(16, 32, 48)):
+    """A drawing with a square viewBox of one of the sizes, or of any whole size when sizes is None."""
     where = os.path.relpath(path, ROOT)
     try:
         root = ET.parse(path).getroot()
@@ -218,8 +272,11 @@ def read_svg(path):
     if root.tag.split("}")[-1] != "svg":
         raise ArtworkError(f"{where}: not an svg document")
     box = numbers(root.get("viewBox", ""))
-    if len(box) != 4 or box[0] or box[1] or box[2] != box[3] or box[2] not in (16, 32, 48):
-        raise ArtworkError(f"{where}: the viewBox must be 0 0 N N with N 16, 32 or 48")
+    if sizes is None:
+        if len(box) != 4 or box[0] or box[1] or min(box[2:]) < 1 or any(v != int(v) for v in box[2:]):
+            raise ArtworkError(f"{where}: the viewBox must be 0 0 W H in whole units")
+    elif len(box) != 4 or box[0] or box[1] or box[2] != box[3] or box[2] not in sizes:
+        raise ArtworkError(f"{where}: the viewBox must be 0 0 N N with N {', '.join(map(str, sizes))}")
     shapes = []
 
     def walk(element, inherited):
@@ -227,6 +284,8 @@ def read_svg(path):
         for name in INHERITED:
             if element.get(name) is not None:
                 paint[name] = element.get(name)
+        # Opacity is not inherited in SVG but multiplies down a group, which comes to the same.
+        paint["opacity"] = inherited.get("opacity", 1.0) * float(element.get("opacity", 1))
         tag = element.tag.split("}")[-1]
         if tag in ("svg", "g"):
             for child in element:
@@ -239,7 +298,10 @@ def read_svg(path):
             "fill": colour(paint["fill"], here), "stroke": colour(paint["stroke"], here),
             "stroke-width": float(paint["stroke-width"]), "fill-rule": paint["fill-rule"],
             "stroke-linecap": paint["stroke-linecap"], "stroke-linejoin": paint["stroke-linejoin"],
+            "opacity": paint["opacity"],
         }
+        if not 0 <= resolved["opacity"] <= 1:
+            raise ArtworkError(f"{here}: opacity must lie between 0 and 1")
         if resolved["fill-rule"] not in ("nonzero", "evenodd"):
             raise ArtworkError(f"{here}: fill-rule must be nonzero or evenodd")
         if resolved["stroke-linecap"] not in ("butt", "square", "round"):
@@ -280,7 +342,7 @@ def read_svg(path):
             raise ArtworkError(f"{here}: this element is not part of the artwork's SVG subset")
 
     walk(root, DEFAULTS)
-    return Drawing(int(box[2]), shapes, os.path.splitext(os.path.basename(path))[0])
+    return Drawing(int(box[2]), shapes, os.path.splitext(os.path.basename(path))[0], int(box[3]))
 
 
 # Geometry
@@ -356,14 +418,14 @@ def disc(x, y, r):
 
 
 def paint_operations(drawing):
-    """The drawing as (colour, polygons, winding rule) operations, bottom first."""
+    """The drawing as (colour, polygons, winding rule, opacity) operations, bottom first."""
     operations = []
     for shape in drawing.shapes:
         if shape.fill:
             polygons = [points for points, _ in shape.outline() if len(points) > 2]
-            operations.append((shape.fill, polygons, shape.rule))
+            operations.append((shape.fill, polygons, shape.rule, shape.opacity))
         if shape.stroke and shape.width > 0:
-            operations.append((shape.stroke, stroke_outline(shape), "nonzero"))
+            operations.append((shape.stroke, stroke_outline(shape), "nonzero", shape.opacity))
     return operations
 
 
@@ -383,10 +445,11 @@ def stroke_outline(shape):
 
 # Rasterising
 
-def coverage(polygons, rule, size, scale):
-    """How much of each pixel of a size x size picture the polygons cover, 0 to 1, row by row."""
-    rows = [[] for _ in range(size * SUBSAMPLES)]
-    last = size * SUBSAMPLES - 1
+def coverage(polygons, rule, size, scale, height=None):
+    """How much of each pixel of a size x height picture the polygons cover, 0 to 1, row by row."""
+    height = height or size
+    rows = [[] for _ in range(height * SUBSAMPLES)]
+    last = height * SUBSAMPLES - 1
     for polygon in polygons:
         for i in range(len(polygon)):
             x0, y0 = polygon[i - 1]
@@ -403,7 +466,7 @@ def coverage(polygons, rule, size, scale):
             slope = (x1 - x0) / (y1 - y0)
             for k in range(first, end + 1):
                 rows[k].append((x0 + ((k + 0.5) / SUBSAMPLES - y0) * slope, direction))
-    result = [0.0] * (size * size)
+    result = [0.0] * (size * height)
     share = 1 / SUBSAMPLES
     for k, crossings in enumerate(rows):
         if not crossings:
@@ -437,36 +500,49 @@ def coverage(polygons, rule, size, scale):
 class Picture:
     """A rendered drawing: straight RGBA, and for each pixel the colour that shows most of it."""
 
-    def __init__(self, size, operations, scale):
-        self.size = size
-        layers = [(colour_, coverage(polygons, rule, size, scale)) for colour_, polygons, rule in operations]
-        self.rgba = []
-        self.dominant = []
-        for p in range(size * size):
-            remaining = 1.0
-            red = green = blue = 0.0
-            best, best_share = None, 0.0
-            for layer_colour, layer in reversed(layers):
-                amount = layer[p] * remaining
+    def __init__(self, size, operations, scale, height=None):
+        self.size = size  # the width
+        self.height = height or size
+        count = size * self.height
+        remaining = [1.0] * count
+        red, green, blue = [0.0] * count, [0.0] * count, [0.0] * count
+        best, best_share = [None] * count, [0.0] * count
+        # Top layer first, each pixel taking what the layers above left of it; only covered pixels are visited.
+        for operation in reversed(operations):
+            layer_colour, polygons, rule = operation[:3]
+            opacity = operation[3] if len(operation) > 3 else 1.0
+            layer = coverage(polygons, rule, size, scale, self.height)
+            for p, covered in enumerate(layer):
+                if covered <= 0:
+                    continue
+                amount = (covered * opacity if opacity != 1.0 else covered) * remaining[p]
                 if amount <= 0:
                     continue
-                red += amount * layer_colour[0]
-                green += amount * layer_colour[1]
-                blue += amount * layer_colour[2]
-                if amount > best_share:
-                    best, best_share = layer_colour, amount
-                remaining -= amount
-            alpha = 1.0 - remaining
+                red[p] += amount * layer_colour[0]
+                green[p] += amount * layer_colour[1]
+                blue[p] += amount * layer_colour[2]
+                if amount > best_share[p]:
+                    best[p], best_share[p] = layer_colour, amount
+                remaining[p] -= amount
+        self.rgba = []
+        self.dominant = []
+        for p in range(count):
+            alpha = 1.0 - remaining[p]
             if alpha > 1e-9:
-                pixel = (round(red / alpha), round(green / alpha), round(blue / alpha), round(alpha * 255))
+                pixel = (round(red[p] / alpha), round(green[p] / alpha), round(blue[p] / alpha), round(alpha * 255))
             else:
                 pixel = (0, 0, 0, 0)
             self.rgba.append(pixel)
-            self.dominant.append(best if alpha >= 0.5 else None)
+            self.dominant.append(best[p] if alpha >= 0.5 else None)
 
 
 def render(drawing, size):
     return Picture(size, paint_operations(drawing), size / drawing.size)
+
+
+def render_whole(drawing):
+    """A drawing of any viewBox at one pixel per unit."""
+    return Picture(drawing.size, paint_operations(drawing), 1, drawing.height)
 
 
 # The legend strip
@@ -647,6 +723,8 @@ class MetafileWriter:
 def metafile(drawing):
     if drawing.size != 16:
         raise ArtworkError(f"{drawing.name}: a legend icon must have a 16 x 16 viewBox")
+    if any(shape.opacity != 1 for shape in drawing.shapes):
+        raise ArtworkError(f"{drawing.name}: a metafile has no opacity, so a legend icon may not use it")
     return MetafileWriter().bytes(drawing)
 
 
@@ -738,8 +816,8 @@ def read_metafile(data, size):
 
 # Icons
 
-def icon_file(pictures):
-    """An .ico with one 32-bit image per picture."""
+def icon_file(pictures, hot_spot=None):
+    """An .ico with one 32-bit image per picture, or a .cur with that hot spot."""
     entries, images = [], []
     offset = 6 + 16 * len(pictures)
     for picture in pictures:
@@ -756,10 +834,63 @@ def icon_file(pictures):
             mask += bytes(bits)
         info = struct.pack("<IiiHHIIiiII", 40, size, 2 * size, 1, 32, 0, len(colour_bytes) + len(mask), 0, 0, 0, 0)
         image = info + colour_bytes + mask
-        entries.append(struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, 1, 32, len(image), offset))
+        # A cursor's directory entry has its hot spot where an icon's has planes and bits.
+        planes, bits = hot_spot or (1, 32)
+        entries.append(struct.pack("<BBBBHHII", size % 256, size % 256, 0, 0, planes, bits, len(image), offset))
         images.append(image)
         offset += len(image)
-    return struct.pack("<HHH", 0, 1, len(pictures)) + b"".join(entries) + b"".join(images)
+    kind = 2 if hot_spot else 1
+    return struct.pack("<HHH", 0, kind, len(pictures)) + b"".join(entries) + b"".join(images)
+
+
+# Cursors
+
+# The hand cursors, with their hot spot; the program moves it to the middle of the palm, (8, 8), either way.
+CURSORS = {"CRHAND": (8, 8), "CRHANDDRAG": (8, 8)}
+CURSOR_SIZE = 32
+
+
+# Button glyphs
+
+# One per meaning of a button of the main window, each a 16 x 16 BMP whose top left pixel gives the colour that the
+# button leaves out. Outlines stay crisp as in the legend strip: a pixel takes the colour that shows most in it.
+GLYPHS = ["fit", "ortho", "render", "print", "save", "back", "forward", "refresh", "hide", "favorite"]
+GLYPH_SIZE = 16
+GLYPH_KEY = (255, 0, 255)
+
+
+def glyph_bitmap(picture):
+    size = picture.size
+    if any(shown == GLYPH_KEY for shown in picture.dominant):
+        raise ArtworkError("a glyph uses the colour that its button leaves out")
+    if picture.dominant[0] is not None:
+        raise ArtworkError("a glyph must leave its top left pixel empty, since that pixel names the left-out colour")
+    stride = (3 * size + 3) // 4 * 4
+    rows = []
+    for y in reversed(range(size)):  # bottom row first
+        row = b"".join(bytes(reversed(shown or GLYPH_KEY)) for shown in picture.dominant[y * size:(y + 1) * size])
+        rows.append(row + bytes(stride - len(row)))
+    pixels = b"".join(rows)
+    offset = 14 + 40
+    header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
+    info = struct.pack("<IiiHHIIiiII", 40, size, size, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+# The splash picture
+
+def png_file(picture):
+    """An 8-bit RGBA PNG of a picture, alpha straight as the PNG format has it."""
+    width, height = picture.size, picture.height
+    raw = b"".join(b"\0" + bytes(v for pixel in picture.rgba[y * width:(y + 1) * width] for v in pixel)
+                   for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + \
+        chunk(b"IEND", b"")
 
 
 # The resource script
@@ -776,6 +907,9 @@ def resource_script():
     lines += [f"ICONS16_201{n:02d} \"RCDATA\" artwork/icon_{n:02d}.wmf" for n in sorted(METAFILES)]
     lines += ["", "// The program counts its icon groups by position: keep this order."]
     lines += [f"{name} ICON \"artwork/{name.lower()}.ico\"" for name in ICON_GROUPS]
+    lines += ["", "SPLASHPNG RCDATA \"artwork/splash.png\""]
+    lines += [f"{name} CURSOR \"artwork/{name.lower()}.cur\"" for name in CURSORS]
+    lines += [f"GLYPH_{name.upper()} BITMAP \"artwork/glyph_{name}.bmp\"" for name in GLYPHS]
     return "".join(line + "\n" for line in lines).encode("ascii")
 
 
@@ -812,7 +946,7 @@ class Sheet:
             x += 4
 
     def picture(self, x, y, picture, ground, zoom=1):
-        for py in range(picture.size):
+        for py in range(picture.height):
             for px in range(picture.size):
                 r, g, b, a = picture.rgba[py * picture.size + px]
                 shown = tuple(round((v * a + ground_v * (255 - a)) / 255) for v, ground_v in zip((r, g, b), ground))
@@ -846,11 +980,11 @@ class Sheet:
             chunk(b"IEND", b"")
 
 
-def contact_sheet(bitmap, metafiles, icons):
+def contact_sheet(bitmap, metafiles, icons, cursors, glyphs):
     light, dark, grey = (255, 255, 255), (48, 52, 58), (150, 150, 150)
     pitch = 76
     per_row = 15
-    sheet = Sheet(16 + pitch * per_row, 16 + 2 * 100 + 2 * 92 + 3 * 72 + 8, (236, 236, 236))
+    sheet = Sheet(16 + pitch * per_row, 16 + 2 * 100 + 2 * 92 + 3 * 72 + 8 + 2 * 140, (236, 236, 236))
     y0 = 16
     for index in range(CELL_COUNT):
         x = 16 + pitch * (index % per_row)
@@ -878,6 +1012,24 @@ def contact_sheet(bitmap, metafiles, icons):
                 sheet.picture(at, y + 12, picture, ground)
                 at += picture.size + 2
             x += 110
+    y0 += 3 * 72 + 8
+    for i, picture in enumerate(cursors.values()):
+        x = 16 + 300 * i
+        sheet.label(x, y0, str(i))
+        for ground in (light, dark):
+            sheet.fill(x, y0 + 8, 36, 36, ground)
+            sheet.picture(x + 2, y0 + 10, picture, ground)
+            x += 40
+        sheet.picture(x, y0 + 8, picture, light, zoom=4)
+    y0 += 140
+    face = (240, 240, 240)
+    for i, picture in enumerate(glyphs.values()):
+        x = 16 + 110 * i
+        sheet.label(x, y0, str(i))
+        shown = Picture(GLYPH_SIZE, [], 1)
+        shown.rgba = [(*(c or face), 255) for c in picture.dominant]
+        sheet.picture(x, y0 + 8, shown, face)
+        sheet.picture(x + 24, y0 + 8, shown, face, zoom=4)
     return sheet.png()
 
 
@@ -906,7 +1058,16 @@ def build(output, sheet_path):
             pictures.append(render(drawing, size))
         icons[name] = pictures
 
-    files = {"artwork/bitmap_icons.bmp": bitmap, "artwork.rc": resource_script()}
+    splash = render_whole(read_svg(os.path.join(SOURCES, "splash", "splash.svg"), sizes=None))
+    cursors = {name: render(read_svg(os.path.join(SOURCES, "cursors", name.lower() + ".svg"), (CURSOR_SIZE,)),
+                            CURSOR_SIZE) for name in CURSORS}
+    glyphs = {name: render(read_svg(os.path.join(SOURCES, "glyphs", name + ".svg"), (GLYPH_SIZE,)), GLYPH_SIZE)
+              for name in GLYPHS}
+
+    files = {"artwork/bitmap_icons.bmp": bitmap, "artwork.rc": resource_script(), "artwork/splash.png": png_file(splash)}
+    files.update({f"artwork/{name.lower()}.cur": icon_file([picture], CURSORS[name])
+                  for name, picture in cursors.items()})
+    files.update({f"artwork/glyph_{name}.bmp": glyph_bitmap(picture) for name, picture in glyphs.items()})
     files.update({f"artwork/icon_{n:02d}.wmf": data for n, data in metafiles.items()})
     files.update({f"artwork/{name.lower()}.ico": icon_file(pictures) for name, pictures in icons.items()})
     for relative, data in files.items():
@@ -917,7 +1078,7 @@ def build(output, sheet_path):
     if sheet_path:
         os.makedirs(os.path.dirname(os.path.abspath(sheet_path)), exist_ok=True)
         with open(sheet_path, "wb") as file:
-            file.write(contact_sheet(bitmap, metafiles, icons))
+            file.write(contact_sheet(bitmap, metafiles, icons, cursors, glyphs))
     return sorted(files)
 
 

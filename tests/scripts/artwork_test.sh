@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The committed artwork must be exactly what scripts/make_artwork.py writes from its sources: each generated file is
 # compared with a fresh run, and a generated-looking file that the script no longer writes fails too. The shapes that
-# the program relies on are checked on their own: the legend strip is a 480 x 32 BMP at 8 bits per pixel, and every
-# legend metafile starts with the placeable key. The program's path ($1) is not needed.
+# the program relies on are checked on their own: the legend strip is a 480 x 32 BMP at 8 bits per pixel, every
+# legend metafile starts with the placeable key, the splash picture is a PNG with alpha that ImageMagick reads, the
+# hand cursors are cursors with their hot spot, and each button glyph is a 16 x 16 BMP whose top left pixel is the
+# colour left out. The program's path ($1) is not needed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 fresh=$(mktemp -d)
@@ -18,7 +20,7 @@ for file in "$fresh"/artwork.rc "$fresh"/artwork/*; do
         status=1
     fi
 done
-for file in "$root"/resources/artwork/*.{bmp,wmf,ico}; do
+for file in "$root"/resources/artwork/*.{bmp,wmf,ico,cur,png}; do
     [ -e "$file" ] || continue
     if [ ! -e "$fresh/artwork/${file##*/}" ]; then
         echo "resources/artwork/${file##*/} is not written by scripts/make_artwork.py" >&2
@@ -43,8 +45,43 @@ for path in metafiles:
     with open(path, "rb") as file:
         if file.read(4) != b"\xd7\xcd\xc6\x9a":
             problems.append(f"{os.path.basename(path)} does not start with the placeable metafile key")
+
+for name in ("crhand", "crhanddrag"):
+    with open(os.path.join(folder, name + ".cur"), "rb") as file:
+        data = file.read()
+    _, kind, count = struct.unpack_from("<HHH", data)
+    width, height, _, _, hot_x, hot_y = struct.unpack_from("<BBBBHH", data, 6)
+    if (kind, count, width, height, hot_x, hot_y) != (2, 1, 32, 32, 8, 8):
+        problems.append(f"{name}.cur is not one 32 x 32 cursor with its hot spot at (8, 8)")
+
+glyphs = sorted(glob.glob(os.path.join(folder, "glyph_*.bmp")))
+if len(glyphs) < 10:
+    problems.append(f"only {len(glyphs)} button glyphs")
+for path in glyphs:
+    with open(path, "rb") as file:
+        data = file.read()
+    offset = struct.unpack_from("<I", data, 10)[0]
+    width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+    if (data[:2], width, height, bits) != (b"BM", 16, 16, 24):
+        problems.append(f"{os.path.basename(path)} is not a 16 x 16 BMP at 24 bits")
+        continue
+    rows = [data[offset + 48 * y:offset + 48 * y + 48] for y in range(16)]  # bottom row first
+    pixels = [row[3 * x:3 * x + 3] for row in reversed(rows) for x in range(16)]
+    shown = sum(pixel != pixels[0] for pixel in pixels)
+    if not 16 <= shown < 256:
+        problems.append(f"{os.path.basename(path)} shows {shown} of its pixels, so its top left pixel is no ground")
+
 for problem in problems:
     print(problem, file=sys.stderr)
 sys.exit(1 if problems else 0)
 EOF
+
+# Another program's reading of the splash picture: its size, its alpha, and pixels both clear and solid.
+splash=$root/resources/artwork/splash.png
+read -r width height channels clear solid < <(identify -format '%w %h %[channels] ' "$splash" &&
+    convert "$splash" -alpha extract -format '%[fx:minima] %[fx:maxima]\n' info:)
+if [ "$width x $height" != "480 x 300" ] || [[ $channels != srgba* ]] || [ "$clear" != 0 ] || [ "$solid" != 1 ]; then
+    echo "resources/artwork/splash.png reads as $width x $height $channels, alpha $clear to $solid" >&2
+    status=1
+fi
 exit $status
