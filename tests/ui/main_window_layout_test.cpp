@@ -60,12 +60,16 @@ protected:
         return *control;
     }
 
-    // A screenshot of the desktop can be taken meanwhile.
-    static void HoldForScreenshot() {
-        if (const char* hold = std::getenv("CANDORIX_HOLD_MS")) {
-            const DWORD until = GetTickCount() + static_cast<DWORD>(std::atoi(hold));
-            PumpUntil([&] { return GetTickCount() >= until; }, std::atoi(hold) + 1000);
+    // With a folder in CANDORIX_SHOT_DIR, waits at each size until a screenshot of the desktop has been taken: the
+    // file "<tag>.ready" appears there and is removed by whoever took it.
+    static void HoldForScreenshot(const std::string& tag) {
+        const char* folder = std::getenv("CANDORIX_SHOT_DIR");
+        if (folder == nullptr) {
+            return;
         }
+        const std::string marker = std::string(folder) + "\\" + tag + ".ready";
+        CloseHandle(CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        PumpUntil([&] { return GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES; }, 30000);
     }
 
     TFormPtr<TMainWindow> Window;
@@ -348,13 +352,13 @@ TEST_F(TMainWindowLayoutTest, TheLayoutHoldsAtTheDesignSizeAndWhenResized) {
         SCOPED_TRACE("1000 x 768");
         ExpectLayoutRules(*Window);
     }
-    HoldForScreenshot();
+    HoldForScreenshot("1000x768");
     for (const SIZE size : {SIZE{800, 600}, SIZE{1600, 1000}}) {
         SCOPED_TRACE(std::to_string(size.cx) + " x " + std::to_string(size.cy));
         Window->SetBounds(0, 0, size.cx, size.cy);
         PumpPending();
         ExpectLayoutRules(*Window);
-        HoldForScreenshot();
+        HoldForScreenshot(std::to_string(size.cx) + "x" + std::to_string(size.cy));
     }
 }
 

@@ -246,6 +246,8 @@ void TMainWindow::BuildLeftColumn() {
     trackBarDegree_->Name = L"TrackBar_Degree";
     trackBarDegree_->SetMin(-20);
     trackBarDegree_->SetMax(20);
+    // The plane's angle is the slider's own text; a caption would cross it.
+    trackBarDegree_->SetCaption(L"");
     trackBarDegree_->SetBounds(x + 2, 2, LeftColumnWidth - x - 4, degreeHeight - 4);
     trackBarDegree_->SetAnchors({true, true, true, false});
 
