@@ -1,0 +1,404 @@
+#include "ui/main/main_window.h"
+
+#include "controls/group_box_ex.h"
+#include "controls/slider.h"
+#include "toolkit/button.h"
+#include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/edit.h"
+#include "toolkit/gauge.h"
+#include "toolkit/label.h"
+#include "toolkit/list_box.h"
+#include "toolkit/list_view.h"
+#include "toolkit/paint_box.h"
+#include "toolkit/panel.h"
+#include "toolkit/radio_button.h"
+#include "toolkit/speed_button.h"
+#include "toolkit/splitter.h"
+#include "toolkit/track_bar.h"
+#include "toolkit/tree_view.h"
+#include "ui/main/option_boxes.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DesignWidth = 1000;
+constexpr int DesignHeight = 768;
+constexpr int LeftColumnWidth = 460;
+constexpr int DiagramPanelHeight = 488;
+constexpr int RightColumnMinWidth = 200;
+constexpr int OptionsPanelWidth = 144;
+constexpr int SplitterThickness = 4;
+constexpr int InfoLines = 7;
+constexpr int InfoMargin = 4;
+
+// Inside an option box: the room beside and below the controls, and between two lines of them.
+constexpr int BoxMargin = 6;
+constexpr int LineGap = 2;
+constexpr int BesideGap = 4;
+
+int KindHeight(TOptionKind kind) {
+    switch (kind) {
+    case TOptionKind::CheckBox:
+    case TOptionKind::RadioButton:
+        return 17;
+    case TOptionKind::ComboBox:
+    case TOptionKind::Edit:
+        return 21;
+    case TOptionKind::TrackBar:
+        return 24;
+    case TOptionKind::Label:
+        return 13;
+    case TOptionKind::Button:
+        return 23;
+    case TOptionKind::SpeedButton:
+        return 22;
+    case TOptionKind::ListBox:
+        return 60;
+    case TOptionKind::PaintBox:
+        return 46;
+    }
+    return 17;
+}
+
+TPanel& MakePanel(TWinControl& parent, const wchar_t* name) {
+    TPanel& panel = parent.Make<TPanel>();
+    panel.Name = name;
+    panel.SetBevels(TBevel::None);
+    panel.ShowCaption = false;
+    return panel;
+}
+
+TControl& MakeOptionControl(TWinControl& box, const TOptionRow& row) {
+    using namespace OptionFlags;
+    TControl* made = nullptr;
+    switch (row.Kind) {
+    case TOptionKind::CheckBox: {
+        auto& check = box.Make<TCheckBox>(row.Caption);
+        check.AllowGrayed = (row.Flags & ThreeState) != 0;
+        check.SetState(static_cast<TCheckState>(row.Default));
+        made = &check;
+        break;
+    }
+    case TOptionKind::RadioButton: {
+        auto& radio = box.Make<TRadioButton>(row.Caption);
+        radio.SetChecked(row.Default != 0);
+        made = &radio;
+        break;
+    }
+    case TOptionKind::ComboBox: {
+        auto& combo = box.Make<TComboBox>();
+        std::wstring_view items = row.Caption;
+        while (!items.empty()) {
+            const auto bar = items.find(L'|');
+            combo.Add(std::wstring(items.substr(0, bar)));
+            items = bar == std::wstring_view::npos ? std::wstring_view() : items.substr(bar + 1);
+        }
+        combo.SetDropDownCount(8);
+        combo.SetItemIndex(row.Default);
+        made = &combo;
+        break;
+    }
+    case TOptionKind::Edit: {
+        auto& edit = box.Make<TEdit>(row.Caption);
+        if (row.Max > 0) {
+            edit.SetMaxLength(row.Max);
+        }
+        edit.SetReadOnly((row.Flags & ReadOnly) != 0);
+        made = &edit;
+        break;
+    }
+    case TOptionKind::TrackBar: {
+        auto& track = box.Make<TTrackBar>();
+        track.SetShowTicks(false);
+        track.SetRange(row.Min, row.Max);
+        track.SetPosition(row.Default);
+        made = &track;
+        break;
+    }
+    case TOptionKind::Label: {
+        auto& label = box.Make<TLabel>(row.Caption);
+        label.SetAutoSize(false);
+        label.SetLayout(TTextLayout::Center);
+        made = &label;
+        break;
+    }
+    case TOptionKind::Button:
+        made = &box.Make<TButton>(row.Caption);
+        break;
+    case TOptionKind::SpeedButton: {
+        auto& button = box.Make<TSpeedButton>(row.Caption);
+        button.Flat = true;
+        button.SetDown(row.Default != 0);
+        made = &button;
+        break;
+    }
+    case TOptionKind::ListBox: {
+        auto& list = box.Make<TListBox>(true);
+        list.SetItemHeight(13);
+        made = &list;
+        break;
+    }
+    case TOptionKind::PaintBox:
+        made = &box.Make<TPaintBox>();
+        break;
+    }
+    made->Name = row.Name;
+    made->Hint = row.Hint;
+    made->SetVisible((row.Flags & Hidden) == 0);
+    made->SetEnabled((row.Flags & Disabled) == 0);
+    return *made;
+}
+
+TControl* FindIn(const TWinControl& parent, std::wstring_view name) {
+    for (const auto& child : parent.Controls()) {
+        if (child->Name == name) {
+            return child.get();
+        }
+        if (const auto* windowed = dynamic_cast<const TWinControl*>(child.get())) {
+            if (TControl* found = FindIn(*windowed, name)) {
+                return found;
+            }
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TMainWindow::TMainWindow() {
+    Name = L"MainWindow";
+    SetFont({L"Tahoma", 8});
+    SetCaption(L"Candorix 3.6   ");
+    Position = TFormPosition::ScreenCenter;
+    SetBounds(0, 0, DesignWidth, DesignHeight);
+    DisableAlign();
+    BuildLeftColumn();
+    // The main splitter sits right of the left column and keeps the right one at its smallest width.
+    TSplitter& splitter = Make<TSplitter>(TAlign::Left);
+    splitter.Name = L"Splitter";
+    splitter.SetBounds(LeftColumnWidth, 0, SplitterThickness, ClientHeight());
+    splitter.MinSize = RightColumnMinWidth;
+    splitter.AutoSnap = false;
+    BuildRightColumn();
+    EnableAlign();
+    ArrangeOptionsPanel();
+}
+
+void TMainWindow::BuildLeftColumn() {
+    panelLeftAll_ = &MakePanel(*this, L"PanelLeftAll");
+    panelLeftAll_->SetBounds(0, 0, LeftColumnWidth, ClientHeight());
+    panelLeftAll_->SetAlign(TAlign::Left);
+
+    folderTreeView_ = &panelLeftAll_->Make<TTreeView>();
+    folderTreeView_->Name = L"FolderTreeView";
+    folderTreeView_->SetHideSelection(false);
+    folderTreeView_->SetAlign(TAlign::Client);
+
+    // Bottom-aligned controls stack from the edge in the order of their bottoms: the diagram lowest, its splitter
+    // above.
+    const int imageTop = ClientHeight() - DiagramPanelHeight;
+    panelImage_ = &MakePanel(*panelLeftAll_, L"PanelImage");
+    panelImage_->SetBounds(0, imageTop, LeftColumnWidth, DiagramPanelHeight);
+    panelImage_->SetAlign(TAlign::Bottom);
+    TSplitter& splitter1 = panelLeftAll_->Make<TSplitter>(TAlign::Bottom);
+    splitter1.Name = L"Splitter1";
+    splitter1.SetBounds(0, imageTop - SplitterThickness, LeftColumnWidth, SplitterThickness);
+    splitter1.MinSize = 1;
+
+    TPanel& degree = MakePanel(*panelImage_, L"PanelDegree");
+    constexpr int degreeHeight = 28;
+    degree.SetBounds(0, 0, LeftColumnWidth, degreeHeight);
+    degree.SetAlign(TAlign::Top);
+    struct TDiagramButton {
+        const wchar_t* Name;
+        const wchar_t* Caption;
+        const wchar_t* Hint;
+        bool Toggle;
+        bool Down;
+        bool Enabled;
+    };
+    static constexpr TDiagramButton buttons[] = {
+        {L"SpeedButtonFit", L"Fit", L"Fit diagram\rLeft click at diagram / Ctrl-F", true, false, true},
+        {L"SpeedButtonOrtho", L"Ortho", L"Show orthogonal diagram\rRight click at diagram / Ctrl-D", true, true, true},
+        {L"SpeedButtonRender", L"Render", L"Render...\rCtrl-R", false, false, false},
+        {L"SpeedButtonPrint", L"Print", L"Print...\rCtrl-P", false, false, false},
+        {L"SpeedButtonSave", L"Save", L"Export image...\rCtrl-S", false, false, false},
+    };
+    constexpr int buttonWidth = 44;
+    int x = 2;
+    int group = 1;
+    for (const TDiagramButton& spec : buttons) {
+        TSpeedButton& button = degree.Make<TSpeedButton>(spec.Caption);
+        button.Name = spec.Name;
+        button.Hint = spec.Hint;
+        button.SetBounds(x, 2, buttonWidth, degreeHeight - 4);
+        if (spec.Toggle) {
+            button.GroupIndex = group++;
+            button.AllowAllUp = true;
+            button.SetDown(spec.Down);
+        }
+        button.SetEnabled(spec.Enabled);
+        x += buttonWidth + 2;
+    }
+    trackBarDegree_ = &degree.Make<TadvTrackbar>();
+    trackBarDegree_->Name = L"TrackBar_Degree";
+    trackBarDegree_->SetMin(-20);
+    trackBarDegree_->SetMax(20);
+    // The plane's angle is the slider's own text; a caption would cross it.
+    trackBarDegree_->SetCaption(L"");
+    trackBarDegree_->SetBounds(x + 2, 2, LeftColumnWidth - x - 4, degreeHeight - 4);
+    trackBarDegree_->SetAnchors({true, true, true, false});
+
+    paintBox_ = &panelImage_->Make<TPaintBox>();
+    paintBox_->Name = L"PaintBox";
+    paintBox_->SetAlign(TAlign::Client);
+}
+
+void TMainWindow::BuildRightColumn() {
+    const int width = ClientWidth() - LeftColumnWidth - SplitterThickness;
+    panelRightAll_ = &MakePanel(*this, L"PanelRightAll");
+    panelRightAll_->SetBounds(LeftColumnWidth + SplitterThickness, 0, width, ClientHeight());
+    panelRightAll_->SetConstraints({.MinWidth = RightColumnMinWidth});
+    panelRightAll_->SetAlign(TAlign::Client);
+    panelRightAll_->DisableAlign();
+
+    panelMain_ = &MakePanel(*panelRightAll_, L"PanelMain");
+    panelMain_->SetBounds(width - OptionsPanelWidth, 0, OptionsPanelWidth, ClientHeight());
+    panelMain_->SetAlign(TAlign::Right);
+    BuildOptionsPanel();
+
+    folderListView_ = &panelRightAll_->Make<TListView>();
+    folderListView_->Name = L"FolderListView";
+    folderListView_->SetAlign(TAlign::Client);
+
+    panelInfo_ = &MakePanel(*panelRightAll_, L"PanelInfo");
+    labelInfo_ = &panelInfo_->Make<TLabel>();
+    labelInfo_->Name = L"LabelInfo";
+    labelInfo_->SetAutoSize(false);
+    labelInfo_->SetShowAccelChar(false);
+    // Seven lines of the label's font; the panel's later height snaps to whole lines of it.
+    int lineHeight = 13;
+    {
+        const HDC dc = GetDC(nullptr);
+        const HGDIOBJ old = SelectObject(dc, labelInfo_->FontHandle());
+        RECT rect{0, 0, 1000, 0};
+        lineHeight = DrawTextW(dc, L"..", 2, &rect, DT_CALCRECT);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+    }
+    const int infoHeight = InfoLines * lineHeight + 2 * InfoMargin;
+    const int infoTop = ClientHeight() - infoHeight;
+    panelInfo_->SetBounds(0, infoTop, width, infoHeight);
+    panelInfo_->SetAlign(TAlign::Bottom);
+    labelInfo_->SetBounds(InfoMargin, InfoMargin, width - 2 * InfoMargin, infoHeight - 2 * InfoMargin);
+    labelInfo_->SetAnchors({true, true, true, true});
+
+    TSplitter& splitter2 = panelRightAll_->Make<TSplitter>(TAlign::Bottom);
+    splitter2.Name = L"Splitter2";
+    splitter2.SetBounds(0, infoTop - SplitterThickness, width, SplitterThickness);
+    splitter2.MinSize = 1;
+    splitter2.AutoSnap = false;
+
+    // Shown over the list while a long pass runs; hidden until then.
+    panelProcessing_ = &panelRightAll_->Make<TPanel>();
+    panelProcessing_->Name = L"PanelProcessing";
+    panelProcessing_->ShowCaption = false;
+    panelProcessing_->SetBounds(40, 40, 220, 52);
+    panelProcessing_->Hide();
+    TLabel& labelProcessing = panelProcessing_->Make<TLabel>(L"Processing...");
+    labelProcessing.Name = L"LabelProcessing";
+    labelProcessing.SetAutoSize(false);
+    labelProcessing.SetBounds(8, 6, 204, 14);
+    TGauge& gauge = panelProcessing_->Make<TGauge>();
+    gauge.Name = L"GaugeSort";
+    gauge.SetBounds(8, 24, 204, 20);
+
+    panelRightAll_->EnableAlign();
+}
+
+void TMainWindow::BuildOptionsPanel() {
+    panelMainHelper_ = &panelMain_->Make<TPanel>();
+    panelMainHelper_->Name = L"PanelMainHelper";
+    panelMainHelper_->ShowCaption = false;
+    panelMainHelper_->SetBevels(TBevel::Lowered);
+    panelMainHelper_->SetBorderWidth(2);
+    panelMainHelper_->SetBounds(0, 0, OptionsPanelWidth, 2000);
+    panelMainHelper_->SetAnchors({true, true, true, false});
+    panelMainHelper_->DisableAlign();
+    const int boxWidth = panelMainHelper_->AlignArea().Width;
+    int top = 0;
+    for (const TOptionBox& box : OptionBoxes()) {
+        const TGroupBoxEx& made = BuildOptionBox(box, top, boxWidth);
+        top += made.Height();
+    }
+    panelMainHelper_->EnableAlign();
+    panelMain_->OnResize = [this](TControl&) { KeepOptionsInView(); };
+}
+
+TGroupBoxEx& TMainWindow::BuildOptionBox(const TOptionBox& box, int top, int width) {
+    TGroupBoxEx& group = panelMainHelper_->Make<TGroupBoxEx>(box.Caption);
+    group.Name = box.Name;
+    group.SetBounds(0, top, width, 100);
+    group.SetAlign(TAlign::Top);
+    const int right = width - BoxMargin;
+    int lineTop = group.CollapsedHeight() + 3;
+    int lineHeight = 0;
+    int x = BoxMargin;
+    for (const TOptionRow& row : box.Rows) {
+        const bool beside = (row.Flags & OptionFlags::Beside) != 0;
+        const bool hidden = (row.Flags & OptionFlags::Hidden) != 0;
+        TControl& control = MakeOptionControl(group, row);
+        if (!beside && !hidden) {
+            if (lineHeight > 0) {
+                lineTop += lineHeight + LineGap;
+            }
+            lineHeight = 0;
+            x = BoxMargin;
+        }
+        const int left = hidden ? BoxMargin : x;
+        const int controlWidth = row.Width > 0 ? row.Width : right - left;
+        const int controlHeight = row.Height > 0 ? row.Height : KindHeight(row.Kind);
+        control.SetBounds(left, lineTop, controlWidth, controlHeight);
+        if (!hidden) {
+            lineHeight = std::max(lineHeight, controlHeight);
+            x = left + controlWidth + BesideGap;
+        }
+    }
+    group.SetHeight(lineTop + lineHeight + BoxMargin);
+    group.SetVisible(box.Visible);
+    if (box.Collapsed) {
+        group.SetCollapsed(true);
+    }
+    group.OnExpand = [this](TControl&) { ArrangeOptionsPanel(); };
+    return group;
+}
+
+void TMainWindow::ArrangeOptionsPanel() {
+    int bottom = 0;
+    for (const auto& child : panelMainHelper_->Controls()) {
+        if (child->Visible()) {
+            bottom = std::max(bottom, child->Bottom());
+        }
+    }
+    panelMainHelper_->SetHeight(bottom + 10);
+    KeepOptionsInView();
+    panelMainHelper_->Invalidate();
+}
+
+void TMainWindow::KeepOptionsInView() {
+    TPanel& helper = *panelMainHelper_;
+    if (helper.Top() + helper.Height() < panelMain_->Height()) {
+        if (helper.Top() < 0) {
+            helper.SetTop(panelMain_->Height() - helper.Height());
+        }
+        if (helper.Top() > 0) {
+            helper.SetTop(0);
+        }
+    }
+}
+
+TControl* TMainWindow::FindControl(std::wstring_view name) const {
+    return FindIn(*this, name);
+}

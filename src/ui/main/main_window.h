@@ -1,0 +1,67 @@
+#pragma once
+
+#include "toolkit/form.h"
+
+#include <string_view>
+
+class TPanel;
+class TSplitter;
+class TTreeView;
+class TListView;
+class TPaintBox;
+class TLabel;
+class TGauge;
+class TadvTrackbar;
+class TGroupBoxEx;
+struct TOptionBox;
+
+// The main window's frame: it makes every control of the layout and lays out what the layout itself moves (splitters,
+// folding option boxes). What the controls do belongs to the classes beside this one, which find the controls here.
+class TMainWindow : public TForm {
+public:
+    TMainWindow();
+
+    // The control of that name anywhere in the window, or null.
+    TControl* FindControl(std::wstring_view name) const;
+    // The same, of a given kind: null also when the control of that name is of another kind.
+    template <typename T>
+    T* Find(std::wstring_view name) const {
+        return dynamic_cast<T*>(FindControl(name));
+    }
+
+    TPanel& PanelLeftAll() const { return *panelLeftAll_; }
+    TPanel& PanelRightAll() const { return *panelRightAll_; }
+    TPanel& PanelImage() const { return *panelImage_; }
+    TPanel& PanelMain() const { return *panelMain_; }
+    TPanel& PanelMainHelper() const { return *panelMainHelper_; }
+    TPanel& PanelInfo() const { return *panelInfo_; }
+    TPanel& PanelProcessing() const { return *panelProcessing_; }
+    TTreeView& FolderTreeView() const { return *folderTreeView_; }
+    TListView& FolderListView() const { return *folderListView_; }
+    TPaintBox& PaintBox() const { return *paintBox_; }
+    TadvTrackbar& TrackBarDegree() const { return *trackBarDegree_; }
+    TLabel& LabelInfo() const { return *labelInfo_; }
+
+    // The options contents take the height of their boxes, and a gap below them is closed.
+    void ArrangeOptionsPanel();
+
+private:
+    void BuildLeftColumn();
+    void BuildRightColumn();
+    void BuildOptionsPanel();
+    TGroupBoxEx& BuildOptionBox(const TOptionBox& box, int top, int width);
+    void KeepOptionsInView();
+
+    TPanel* panelLeftAll_ = nullptr;
+    TPanel* panelRightAll_ = nullptr;
+    TPanel* panelImage_ = nullptr;
+    TPanel* panelMain_ = nullptr;
+    TPanel* panelMainHelper_ = nullptr;
+    TPanel* panelInfo_ = nullptr;
+    TPanel* panelProcessing_ = nullptr;
+    TTreeView* folderTreeView_ = nullptr;
+    TListView* folderListView_ = nullptr;
+    TPaintBox* paintBox_ = nullptr;
+    TadvTrackbar* trackBarDegree_ = nullptr;
+    TLabel* labelInfo_ = nullptr;
+};
