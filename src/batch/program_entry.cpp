@@ -141,11 +141,7 @@ bool HandOverToRunningInstance() {
     return taken;
 }
 
-int RunDesktop() {
-    return 0;
-}
-
-int RunProgram() {
+int RunProgram(int (*runDesktop)()) {
     EnableLeakCheck();
     TCommandOutcome outcome;
     switch (ChooseCommandHandler(CommandLineParamCountW())) {
@@ -164,5 +160,5 @@ int RunProgram() {
     if (!TiesServer.ServerMode && ReadSingleInstanceOption() && HandOverToRunningInstance()) {
         return 0;
     }
-    return RunDesktop();
+    return runDesktop();
 }

@@ -2,9 +2,9 @@
 
 #include <string>
 
-// The whole start of the program: the mode is chosen by the command line before any window exists. Returns the
-// process's exit code.
-int RunProgram();
+// The whole start of the program: the mode is chosen by the command line before any window exists; a start that
+// stays runs the desktop. Returns the process's exit code.
+int RunProgram(int (*runDesktop)());
 
 // Who handles the command line, by its count of parameters after the program's name.
 enum class TCommandHandler {
@@ -36,7 +36,3 @@ bool ReadSingleInstanceOption(const std::wstring& settingsPath);
 // True when a running instance took over this start, which then ends. A start that finds no instance registers
 // itself as the running one.
 bool HandOverToRunningInstance();
-
-// The desktop: the main windows and the message loop, with the exit code of its end. This build has no desktop yet
-// and ends at once.
-int RunDesktop();

@@ -2,6 +2,9 @@
 
 #include "controls/group_box_ex.h"
 #include "controls/slider.h"
+#include "core/paths.h"
+#include "core/win/file_system.h"
+#include "core/win/shared_state.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
@@ -17,7 +20,12 @@
 #include "toolkit/splitter.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/diagram_view.h"
+#include "ui/main/file_selection.h"
+#include "ui/main/folder_navigation.h"
+#include "ui/main/list_passes.h"
 #include "ui/main/option_boxes.h"
+#include "ui/main/settings.h"
 
 #include <algorithm>
 
@@ -184,6 +192,40 @@ TMainWindow::TMainWindow() {
     BuildRightColumn();
     EnableAlign();
     ArrangeOptionsPanel();
+    MakeConcerns();
+}
+
+TMainWindow::~TMainWindow() = default;
+
+void TMainWindow::MakeConcerns() {
+    shellTree_ = std::make_unique<TShellFolderTree>(*folderTreeView_);
+    parts_ = std::make_unique<TMainParts>(TMainParts{*this, state_, *shellTree_});
+    diagram_ = std::make_unique<TDiagramView>(*parts_);
+    passes_ = std::make_unique<TListPasses>(*parts_);
+    selection_ = std::make_unique<TFileSelection>(*parts_);
+    navigation_ = std::make_unique<TFolderNavigation>(*parts_);
+    settings_ = std::make_unique<TSettings>(*parts_);
+    parts_->Diagram = diagram_.get();
+    parts_->Passes = passes_.get();
+    parts_->Selection = selection_.get();
+    parts_->Navigation = navigation_.get();
+    parts_->Settings = settings_.get();
+}
+
+void TMainWindow::SetMainCaption(const std::wstring& name) {
+    const wchar_t* const prefix = TiesServer.ServerMode ? L"Candorix 3.6 Server Mode   " : L"Candorix 3.6   ";
+    SetCaption(prefix + name);
+}
+
+void TMainWindow::UpdateMainCaption() {
+    const auto* fullPath = Find<TCheckBox>(L"CheckBoxTitleBar");
+    std::wstring name;
+    if (fullPath != nullptr && fullPath->Checked()) {
+        name = state_.CurrentFilePath.empty() ? state_.CurrentFolder.DisplayPath : state_.CurrentFilePath;
+    } else if (!state_.CurrentFilePath.empty()) {
+        name = ExtractFileNameW(state_.CurrentFilePath);
+    }
+    SetMainCaption(name);
 }
 
 void TMainWindow::BuildLeftColumn() {
@@ -247,13 +289,18 @@ void TMainWindow::BuildLeftColumn() {
     trackBarDegree_->SetMin(-20);
     trackBarDegree_->SetMax(20);
     // The plane's angle is the slider's own text; a caption would cross it.
-    trackBarDegree_->SetCaption(L"");
+    trackBarDegree_->SetCaption(std::wstring());
     trackBarDegree_->SetBounds(x + 2, 2, LeftColumnWidth - x - 4, degreeHeight - 4);
     trackBarDegree_->SetAnchors({true, true, true, false});
 
     paintBox_ = &panelImage_->Make<TPaintBox>();
     paintBox_->Name = L"PaintBox";
-    paintBox_->SetAlign(TAlign::Client);
+
+    // Read only when the diagram options are filled: it switches the beam-width legend line.
+    TCheckBox& fwhm = panelImage_->Make<TCheckBox>(L"fwhm");
+    fwhm.Name = L"CheckBoxFWHM";
+    fwhm.AllowGrayed = true;
+    fwhm.SetVisible(false);
 }
 
 void TMainWindow::BuildRightColumn() {

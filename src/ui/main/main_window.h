@@ -1,7 +1,9 @@
 #pragma once
 
 #include "toolkit/form.h"
+#include "ui/main/main_state.h"
 
+#include <memory>
 #include <string_view>
 
 class TPanel;
@@ -20,6 +22,7 @@ struct TOptionBox;
 class TMainWindow : public TForm {
 public:
     TMainWindow();
+    ~TMainWindow() override;
 
     // The control of that name anywhere in the window, or null.
     TControl* FindControl(std::wstring_view name) const;
@@ -45,7 +48,23 @@ public:
     // The options contents take the height of their boxes, and a gap below them is closed.
     void ArrangeOptionsPanel();
 
+    TMainState& State() { return state_; }
+    TMainParts& Parts() { return *parts_; }
+    TShellFolderTree& ShellTree() { return *shellTree_; }
+    TDiagramView& Diagram() { return *diagram_; }
+    TListPasses& Passes() { return *passes_; }
+    TFileSelection& Selection() { return *selection_; }
+    TFolderNavigation& Navigation() { return *navigation_; }
+    TSettings& Settings() { return *settings_; }
+
+    // Window text: the title, then the name.
+    void SetMainCaption(const std::wstring& name);
+    // The current file, or the listed folder, by the "Display full path" option.
+    void UpdateMainCaption();
+
 private:
+    void MakeConcerns();
+
     void BuildLeftColumn();
     void BuildRightColumn();
     void BuildOptionsPanel();
@@ -64,4 +83,13 @@ private:
     TPaintBox* paintBox_ = nullptr;
     TadvTrackbar* trackBarDegree_ = nullptr;
     TLabel* labelInfo_ = nullptr;
+
+    TMainState state_;
+    std::unique_ptr<TShellFolderTree> shellTree_;
+    std::unique_ptr<TMainParts> parts_;
+    std::unique_ptr<TDiagramView> diagram_;
+    std::unique_ptr<TListPasses> passes_;
+    std::unique_ptr<TFileSelection> selection_;
+    std::unique_ptr<TFolderNavigation> navigation_;
+    std::unique_ptr<TSettings> settings_;
 };

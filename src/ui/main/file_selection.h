@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TMainParts;
+
+// The road of a file picked in the list: the row's file is read when it was not yet, its record becomes the current
+// one, and the buttons, the plane slider, the diagram, the information panel and the captions follow it.
+class TFileSelection {
+public:
+    // Wires the list's change event.
+    explicit TFileSelection(TMainParts& parts);
+
+    // `index` is the changed row, or -1 when there is none; navigation calls it so to select RememberedName.
+    void DoFolderListViewChange(int index);
+    // Makes the row current, or clears the current file for a non-file row.
+    void SelectListFile(int index);
+
+private:
+    TMainParts& parts_;
+};
+
+// Each horizontal angle as the shortest text of its number.
+std::vector<std::wstring> PlaneLabels(const std::vector<double>& hAngles);
