@@ -446,6 +446,32 @@ void TMainWindow::KeepOptionsInView() {
     }
 }
 
+TMainWindow::TInfoMetrics TMainWindow::InfoLineMetrics() const {
+    TInfoMetrics metrics;
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ old = SelectObject(dc, labelInfo_->FontHandle());
+    RECT rect{0, 0, 1000, 0};
+    metrics.LineHeight = std::max(1, DrawTextW(dc, L"..", 2, &rect, DT_CALCRECT));
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    metrics.MinHeight = metrics.LineHeight + 2 * labelInfo_->Top();
+    metrics.MaxHeight = metrics.MinHeight + 6 * metrics.LineHeight;
+    return metrics;
+}
+
+int TMainWindow::InfoLineCount() const {
+    const TInfoMetrics metrics = InfoLineMetrics();
+    return (panelInfo_->Height() - 2 * labelInfo_->Top()) / metrics.LineHeight;
+}
+
+int TMainWindow::InfoPanelHeight(int value, bool byLines) const {
+    const TInfoMetrics metrics = InfoLineMetrics();
+    const int margin = 2 * labelInfo_->Top();
+    const int h = metrics.LineHeight;
+    const int height = byLines ? value * h : ((value - labelInfo_->Top() + h / 2) / h) * h;
+    return std::max(std::min(height + margin, metrics.MaxHeight), metrics.MinHeight);
+}
+
 TControl* TMainWindow::FindControl(std::wstring_view name) const {
     return FindIn(*this, name);
 }

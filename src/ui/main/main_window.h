@@ -62,6 +62,17 @@ public:
     // The current file, or the listed folder, by the "Display full path" option.
     void UpdateMainCaption();
 
+    // The information panel shows one to seven lines of its label's font.
+    struct TInfoMetrics {
+        int MinHeight = 0;
+        int MaxHeight = 0;
+        int LineHeight = 0;
+    };
+    TInfoMetrics InfoLineMetrics() const;
+    int InfoLineCount() const;
+    // The panel's height for a number of lines, or a height snapped to whole lines; within one to seven lines.
+    int InfoPanelHeight(int value, bool byLines) const;
+
 private:
     void MakeConcerns();
 
