@@ -93,8 +93,14 @@ void TSpeedButton::Paint(HDC dc) {
     OffsetRect(&rect, shiftBy, shiftBy);
     if (glyph_) {
         const int left = text_.empty() ? (rect.left + rect.right - GlyphSize) / 2 : rect.left + 2;
-        DrawIconEx(dc, left, (rect.top + rect.bottom - GlyphSize) / 2, glyph_.Get(), GlyphSize, GlyphSize, 0, nullptr,
-                   Enabled() ? DI_NORMAL : DI_NORMAL);
+        const int top = (rect.top + rect.bottom - GlyphSize) / 2;
+        if (Enabled()) {
+            DrawIconEx(dc, left, top, glyph_.Get(), GlyphSize, GlyphSize, 0, nullptr, DI_NORMAL);
+        } else {
+            // Grey and embossed, as the system draws what cannot be used.
+            DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(glyph_.Get()), 0, left, top, GlyphSize, GlyphSize,
+                       DST_ICON | DSS_DISABLED);
+        }
         if (!text_.empty()) {
             rect.left = left + GlyphSize + 4;
         }

@@ -206,7 +206,9 @@ TEST_F(TMainWindowLayoutTest, EveryBoxHoldsTheSavedControlsOfItsSectionWithTheir
             EXPECT_EQ(found->Parent(), box);
             ASSERT_TRUE(control.Kind(found));
             if (auto* check = dynamic_cast<TCheckBox*>(found)) {
-                EXPECT_EQ(static_cast<int>(check->State()), control.Default);
+                // The start-up checks the link of the lens whatever was saved.
+                const int expectedState = std::wstring_view(control.Name) == L"CheckBoxLink" ? 1 : control.Default;
+                EXPECT_EQ(static_cast<int>(check->State()), expectedState);
                 EXPECT_TRUE(check->AllowGrayed || control.Default != 2);
             } else if (auto* radio = dynamic_cast<TRadioButton*>(found)) {
                 EXPECT_EQ(radio->Checked(), control.Default == 1);

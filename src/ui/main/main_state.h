@@ -56,8 +56,9 @@ struct TMainState {
     std::wstring StartPath;
     int InfoLines = 7;
     std::vector<TFavoriteRec> Favorites;
-    // The display probe found a scaled device context (main window).
+    // The display probe found a scaled device context, and the system blends pictures (main window).
     bool DisplayScaled = false;
+    bool AlphaBlendAvailable = false;
     // The icons of the two file kinds in the system image lists (main window).
     TFileIcons Icons;
     // The diagram options of every picture that the window draws (diagram view).

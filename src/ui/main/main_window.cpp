@@ -10,6 +10,7 @@
 #include "toolkit/combo_box.h"
 #include "toolkit/edit.h"
 #include "toolkit/gauge.h"
+#include "toolkit/gdi_handles.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/list_view.h"
@@ -26,6 +27,7 @@
 #include "ui/main/list_passes.h"
 #include "ui/main/option_boxes.h"
 #include "ui/main/settings.h"
+#include "ui/splash_window.h"
 
 #include <algorithm>
 
@@ -68,6 +70,26 @@ int KindHeight(TOptionKind kind) {
         return 46;
     }
     return 17;
+}
+
+// A 16-pixel button glyph from the program's bitmaps; the colour of its top left pixel is left out.
+TIconHandle LoadButtonGlyph(const wchar_t* name) {
+    const TBitmap bitmap(
+        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!bitmap) {
+        return {};
+    }
+    const HDC screen = GetDC(nullptr);
+    COLORREF key = 0;
+    {
+        const TMemoryDC memory(CreateCompatibleDC(screen));
+        const TSelect selected(memory.Get(), bitmap.Get());
+        key = GetPixel(memory.Get(), 0, 0);
+    }
+    ReleaseDC(nullptr, screen);
+    const TImageListHandle list(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0));
+    ImageList_AddMasked(list.Get(), bitmap.Get(), key);
+    return TIconHandle(ImageList_GetIcon(list.Get(), 0, ILD_TRANSPARENT));
 }
 
 TPanel& MakePanel(TWinControl& parent, const wchar_t* name) {
@@ -175,7 +197,7 @@ TControl* FindIn(const TWinControl& parent, std::wstring_view name) {
 
 } // namespace
 
-TMainWindow::TMainWindow() {
+TMainWindow::TMainWindow(TMainWindowOptions options) : options_(std::move(options)) {
     Name = L"MainWindow";
     SetFont({L"Tahoma", 8});
     SetCaption(L"Candorix 3.6   ");
@@ -193,6 +215,7 @@ TMainWindow::TMainWindow() {
     EnableAlign();
     ArrangeOptionsPanel();
     MakeConcerns();
+    WireLifecycle();
 }
 
 TMainWindow::~TMainWindow() = default;
@@ -255,25 +278,28 @@ void TMainWindow::BuildLeftColumn() {
     degree.SetAlign(TAlign::Top);
     struct TDiagramButton {
         const wchar_t* Name;
-        const wchar_t* Caption;
+        const wchar_t* Glyph;
         const wchar_t* Hint;
         bool Toggle;
         bool Down;
         bool Enabled;
     };
     static constexpr TDiagramButton buttons[] = {
-        {L"SpeedButtonFit", L"Fit", L"Fit diagram\rLeft click at diagram / Ctrl-F", true, false, true},
-        {L"SpeedButtonOrtho", L"Ortho", L"Show orthogonal diagram\rRight click at diagram / Ctrl-D", true, true, true},
-        {L"SpeedButtonRender", L"Render", L"Render...\rCtrl-R", false, false, false},
-        {L"SpeedButtonPrint", L"Print", L"Print...\rCtrl-P", false, false, false},
-        {L"SpeedButtonSave", L"Save", L"Export image...\rCtrl-S", false, false, false},
+        {L"SpeedButtonFit", L"GLYPH_FIT", L"Fit diagram\rLeft click at diagram / Ctrl-F", true, false, true},
+        {L"SpeedButtonOrtho", L"GLYPH_ORTHO", L"Show orthogonal diagram\rRight click at diagram / Ctrl-D", true, true,
+         true},
+        {L"SpeedButtonRender", L"GLYPH_RENDER", L"Render...\rCtrl-R", false, false, false},
+        {L"SpeedButtonPrint", L"GLYPH_PRINT", L"Print...\rCtrl-P", false, false, false},
+        {L"SpeedButtonSave", L"GLYPH_SAVE", L"Export image...\rCtrl-S", false, false, false},
     };
-    constexpr int buttonWidth = 44;
+    constexpr int buttonWidth = 26;
     int x = 2;
     int group = 1;
     for (const TDiagramButton& spec : buttons) {
-        TSpeedButton& button = degree.Make<TSpeedButton>(spec.Caption);
+        TSpeedButton& button = degree.Make<TSpeedButton>();
         button.Name = spec.Name;
+        button.SetGlyph(LoadButtonGlyph(spec.Glyph));
+        button.Flat = true;
         button.Hint = spec.Hint;
         button.SetBounds(x, 2, buttonWidth, degreeHeight - 4);
         if (spec.Toggle) {
@@ -295,6 +321,8 @@ void TMainWindow::BuildLeftColumn() {
 
     paintBox_ = &panelImage_->Make<TPaintBox>();
     paintBox_->Name = L"PaintBox";
+    // The diagram view keeps it square below the strip; this is its place until the first layout.
+    paintBox_->SetBounds(0, degreeHeight, DiagramPanelHeight - degreeHeight, DiagramPanelHeight - degreeHeight);
 
     // Read only when the diagram options are filled: it switches the beam-width legend line.
     TCheckBox& fwhm = panelImage_->Make<TCheckBox>(L"fwhm");

@@ -16,12 +16,27 @@ class TGauge;
 class TadvTrackbar;
 class TGroupBoxEx;
 struct TOptionBox;
+class TSplashWindow;
 
 // The main window's frame: it makes every control of the layout and lays out what the layout itself moves (splitters,
 // folding option boxes). What the controls do belongs to the classes beside this one, which find the controls here.
+// How the window starts. The program's own window shows the splash and takes paths from later starts; it keeps its
+// settings beside the program and opens the path of its command line. A window made for a test does none of that
+// unless asked.
+struct TMainWindowOptions {
+    bool Desktop = false;
+    std::wstring SettingsPath;
+    std::wstring OpenPath;
+};
+
+// A second start of the program forwards its command line with this message; the window posts the other to itself
+// when a forwarded path had to wait.
+constexpr UINT WMOpenRequest = 1999;
+constexpr UINT WMRetryOpenRequest = WM_APP + 1;
+
 class TMainWindow : public TForm {
 public:
-    TMainWindow();
+    explicit TMainWindow(TMainWindowOptions options = {});
     ~TMainWindow() override;
 
     // The control of that name anywhere in the window, or null.
@@ -73,8 +88,27 @@ public:
     // The panel's height for a number of lines, or a height snapped to whole lines; within one to seven lines.
     int InfoPanelHeight(int value, bool byLines) const;
 
+    // The metrics of the display changed: thumbnails and pictures are drawn again.
+    void DetectDisplayScaling();
+    // Opens the path that a second start forwarded, unless a pass or a modal window holds it back.
+    void ProcessOpenRequest();
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
 private:
     void MakeConcerns();
+    void WireLifecycle();
+    void FormCreate();
+    void FormShow();
+    void FormClose(TCloseAction& action);
+    void FormDestroy();
+    void PassesEnded();
+    void BuildTypeIcons();
+    void LoadHandCursors();
+    void SetupHints();
+    void ProbeSystem();
+    void OpenRequest();
+    void RedrawForDisplayChange();
 
     void BuildLeftColumn();
     void BuildRightColumn();
@@ -95,6 +129,13 @@ private:
     TadvTrackbar* trackBarDegree_ = nullptr;
     TLabel* labelInfo_ = nullptr;
 
+    TMainWindowOptions options_;
+    bool shownOnce_ = false;
+    bool closed_ = false;
+    SIZE lastProbe_{};
+    HIMAGELIST largeIcons_ = nullptr;
+    HIMAGELIST smallIcons_ = nullptr;
+    std::unique_ptr<TSplashWindow> splash_;
     TMainState state_;
     std::unique_ptr<TShellFolderTree> shellTree_;
     std::unique_ptr<TMainParts> parts_;

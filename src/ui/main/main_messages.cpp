@@ -1,0 +1,142 @@
+// The window messages of the main window: its own (from itself and from a second start of the program) and the few
+// system messages that it answers in its own way.
+
+#include "ui/main/main_window.h"
+
+#include "batch/single_instance.h"
+#include "core/win/file_system.h"
+#include "core/win/shared_state.h"
+#include "toolkit/list_view.h"
+#include "toolkit/panel.h"
+#include "ui/main/diagram_view.h"
+#include "ui/main/folder_navigation.h"
+
+#include <shellapi.h>
+
+namespace {
+
+constexpr UINT WMDeferredStart = 1976;
+constexpr UINT WMDpiChanged = 0x02E0;
+
+// The parameters of a zero-terminated command line, without the program's name.
+std::vector<std::wstring> CommandLineParameters(const std::wstring& commandLine) {
+    std::vector<std::wstring> parameters;
+    const std::wstring text = commandLine.substr(0, commandLine.find(L'\0'));
+    if (text.empty()) {
+        return parameters;
+    }
+    int count = 0;
+    wchar_t** const arguments = CommandLineToArgvW(text.c_str(), &count);
+    if (arguments == nullptr) {
+        return parameters;
+    }
+    for (int i = 1; i < count; ++i) {
+        parameters.emplace_back(arguments[i]);
+    }
+    LocalFree(arguments);
+    return parameters;
+}
+
+} // namespace
+
+LRESULT TMainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WMDeferredStart:
+        SetForegroundWindow(Handle());
+        return 0;
+    case WMOpenRequest:
+        OpenRequest();
+        return 0;
+    case WMRetryOpenRequest:
+        ProcessOpenRequest();
+        return 0;
+    case WM_CLOSE:
+        if (TiesServer.ServerMode) {
+            ShowWindow(Handle(), SW_HIDE);
+            return 0;
+        }
+        state_.CloseRequested = true;
+        if (state_.Busy()) {
+            return 0;
+        }
+        break;
+    case WM_ENABLE:
+        // A modal dialog has ended: a path forwarded meanwhile is opened now.
+        if (wParam != 0 && ExtendedParams.Pending) {
+            PostMessageW(Handle(), WMRetryOpenRequest, 0, 0);
+        }
+        break;
+    case WM_SETTINGCHANGE:
+        if (wParam == SPI_SETWORKAREA) {
+            DetectDisplayScaling();
+        }
+        break;
+    case WMDpiChanged:
+        // The window keeps its size and position; the scaling of the program is its own setting.
+        return 0;
+    case WM_SIZING: {
+        const auto* proposed = reinterpret_cast<const RECT*>(lParam);
+        const int width = proposed->right - proposed->left;
+        // When the diagram column cannot give up more, the right-hand part narrows with the window.
+        if (panelImage_->Width() == 0 && width < Width()) {
+            panelRightAll_->SetWidth(width + panelRightAll_->Width() - Width());
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return TForm::WindowProc(message, wParam, lParam);
+}
+
+void TMainWindow::OpenRequest() {
+    std::wstring commandLine = ReadForwardedCommandLine();
+    // Without the shared block there is nothing to open.
+    if (commandLine.empty()) {
+        return;
+    }
+    ExtendedParams.CommandLine = std::move(commandLine);
+    ExtendedParams.Pending = true;
+    if (ExtendedParams.Ready) {
+        ProcessOpenRequest();
+    }
+}
+
+void TMainWindow::ProcessOpenRequest() {
+    ExtendedParams.Ready = true;
+    // A path that arrives during a list pass or while a modal window holds this one back waits until that ends.
+    if (!ExtendedParams.Pending || state_.Busy() || !IsWindowEnabled(Handle())) {
+        return;
+    }
+    ExtendedParams.Pending = false;
+    const std::vector<std::wstring> parameters = CommandLineParameters(ExtendedParams.CommandLine);
+    if (parameters.size() == 1) {
+        navigation_->NavigateToPath(parameters.front());
+    }
+}
+
+void TMainWindow::DetectDisplayScaling() {
+    const HDC screen = GetDC(Handle());
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, 100, 100);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    SIZE reported{};
+    if (bitmap != nullptr && GetDIBits(screen, bitmap, 0, 0, nullptr, &info, DIB_RGB_COLORS) != 0) {
+        reported = {info.bmiHeader.biWidth, info.bmiHeader.biHeight};
+    }
+    if (bitmap != nullptr) {
+        DeleteObject(bitmap);
+    }
+    ReleaseDC(Handle(), screen);
+    if (reported.cx == lastProbe_.cx && reported.cy == lastProbe_.cy) {
+        return;
+    }
+    lastProbe_ = reported;
+    state_.DisplayScaled = !(reported.cx == 100 && reported.cy == 100);
+    RedrawForDisplayChange();
+}
+
+void TMainWindow::RedrawForDisplayChange() {
+    state_.List.InvalidateThumbs(TThumbKind::Both, true);
+    diagram_->RedrawPreview();
+}
