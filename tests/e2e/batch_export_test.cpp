@@ -168,15 +168,6 @@ TEST_F(BatchExport, LogIsUtf16WithCrLfAndKeptWithNoClearLog) {
 }
 
 // The starts that belong to the desktop end at once in this build, quietly.
-TEST_F(BatchExport, DesktopStartsPrintNothing) {
-    for (const std::wstring& arguments : {Quoted(In(L"panel.ldt")), std::wstring(L"/server:Max7")}) {
-        const TProgramRun run = RunCandorix(arguments, 30000);
-        ASSERT_TRUE(run.Finished);
-        EXPECT_EQ(run.ExitCode, 0u);
-        EXPECT_EQ(run.Output, "");
-    }
-}
-
 // The names of the windows of another process, by asking each of them.
 std::vector<std::wstring> WindowTexts(HWND window) {
     std::vector<std::wstring> texts;

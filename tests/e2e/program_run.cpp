@@ -68,7 +68,7 @@ std::wstring Quoted(const std::wstring& path) {
 }
 
 TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const std::wstring& folder,
-                        const std::function<void()>& whileRunning) {
+                        const std::function<void()>& whileRunning, const std::wstring& program) {
     TProgramRun run;
     // Wine starts the desktop's process for the first window of its session. Started by this process before any
     // pipe exists, it holds none of them.
@@ -88,7 +88,7 @@ TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const 
     startup.hStdInput = input.Get();
     startup.hStdOutput = writeEnd.Get();
     startup.hStdError = errorsWriteEnd.Get();
-    std::wstring commandLine = Quoted(CandorixPath()) + L" " + arguments;
+    std::wstring commandLine = Quoted(program.empty() ? CandorixPath() : program) + L" " + arguments;
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                         folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {

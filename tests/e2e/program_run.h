@@ -25,7 +25,7 @@ std::wstring CandorixPath();
 // while it runs, and waits for its end. A program still running after the time limit is ended. `whileRunning` is
 // called between short waits.
 TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs = 90000, const std::wstring& folder = {},
-                        const std::function<void()>& whileRunning = {});
+                        const std::function<void()>& whileRunning = {}, const std::wstring& program = {});
 
 // A path quoted for a command line.
 std::wstring Quoted(const std::wstring& path);

@@ -5,7 +5,7 @@ set -euo pipefail
 programs=("$1")
 other=$(dirname "$1")/../win32/Candorix.exe
 [ ! -e "$other" ] || programs+=("$other")
-allowed=' ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll gdiplus.dll KERNEL32.dll msvcrt.dll msimg32.dll ole32.dll
+allowed=' ADVAPI32.dll COMCTL32.dll COMDLG32.dll GDI32.dll gdiplus.dll KERNEL32.dll msvcrt.dll msimg32.dll ole32.dll 
  OLEAUT32.dll PSAPI.DLL SHELL32.dll SHLWAPI.dll USER32.dll UxTheme.dll VERSION.dll '
 failures=0
 for program in "${programs[@]}"; do
