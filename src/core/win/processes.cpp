@@ -65,7 +65,8 @@ BOOL DynAttachConsole(DWORD processId) {
     using TAttachConsole = BOOL(WINAPI*)(DWORD);
     // Looked up once; a failure throws and leaves the next call to try again.
     static const TAttachConsole attach = [] {
-        static const TModuleHandle kernel(LoadLibraryW(L"kernel32.dll"));
+        // From the system folder only, never from a folder that an opened file may name.
+        static const TModuleHandle kernel(LoadLibraryExW(L"kernel32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
         if (!kernel) {
             throw std::system_error(static_cast<int>(GetLastError()), std::system_category(), "LoadLibrary kernel32");
         }
