@@ -1,0 +1,261 @@
+// The desktop of the real program, driven as a user drives it: by its command line, by keys and clicks, and by a
+// second start. A copy of the program runs from a scratch folder, so that its settings file stays there.
+
+#include <windows.h>
+
+#include "program_run.h"
+#include "support/scratch_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t Title[] = L"Candorix 3.6   ";
+
+std::wstring WindowText(HWND window) {
+    wchar_t text[2048] = {};
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &ignored);
+    return text;
+}
+
+// The program's main window: the visible top-level window whose text starts with the title.
+HWND FindMainWindow() {
+    struct TSearch {
+        HWND Found = nullptr;
+    } search;
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+            if (IsWindowVisible(window) && WindowText(window).starts_with(Title)) {
+                reinterpret_cast<TSearch*>(data)->Found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+HWND FindChildOfClass(HWND parent, const wchar_t* className) {
+    struct TSearch {
+        const wchar_t* ClassName;
+        HWND Found = nullptr;
+    } search{className};
+    EnumChildWindows(
+        parent,
+        [](HWND window, LPARAM data) {
+            auto& found = *reinterpret_cast<TSearch*>(data);
+            wchar_t name[64] = {};
+            GetClassNameW(window, name, 64);
+            if (std::wstring_view(name) == found.ClassName) {
+                found.Found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// The innermost child window under a point of the main window's client area.
+HWND ChildAt(HWND window, POINT client) {
+    HWND found = window;
+    for (;;) {
+        POINT point = client;
+        MapWindowPoints(window, found, &point, 1);
+        const HWND child = ChildWindowFromPointEx(found, point, CWP_SKIPINVISIBLE);
+        if (child == nullptr || child == found) {
+            return found;
+        }
+        found = child;
+    }
+}
+
+void PressKey(HWND window, WORD key) {
+    PostMessageW(window, WM_KEYDOWN, key, 1);
+    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
+}
+
+void Click(HWND window, POINT client) {
+    const LPARAM where = MAKELPARAM(client.x, client.y);
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(window, WM_LBUTTONUP, 0, where);
+}
+
+// The pixels of a window's part of the screen, to tell whether a picture changed.
+std::vector<COLORREF> Pixels(HWND window, RECT client) {
+    POINT origin{client.left, client.top};
+    ClientToScreen(window, &origin);
+    const HDC screen = GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < client.bottom - client.top; y += 3) {
+        for (int x = 0; x < client.right - client.left; x += 3) {
+            pixels.push_back(GetPixel(screen, origin.x + x, origin.y + y));
+        }
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// A script of steps that the run's polling goes through: each waits for its condition, then acts.
+class TScript {
+public:
+    void Then(std::function<bool()> ready, std::function<void()> act = {}, std::string what = {}) {
+        steps_.push_back({std::move(ready), std::move(act), std::move(what)});
+    }
+    void Poll() {
+        while (next_ < steps_.size() && steps_[next_].Ready()) {
+            if (steps_[next_].Act) {
+                steps_[next_].Act();
+            }
+            ++next_;
+        }
+    }
+    bool Done() const { return next_ == steps_.size(); }
+    std::string Waiting() const { return Done() ? std::string() : steps_[next_].What; }
+
+private:
+    struct TStep {
+        std::function<bool()> Ready;
+        std::function<void()> Act;
+        std::string What;
+    };
+    std::vector<TStep> steps_;
+    size_t next_ = 0;
+};
+
+class Desktop : public testing::Test {
+protected:
+    void SetUp() override {
+        program_ = scratch_.MakeFolder(L"program") + L"\\Candorix.exe";
+        ASSERT_TRUE(CopyFileW(CandorixPath().c_str(), program_.c_str(), FALSE));
+        lamps_ = scratch_.MakeFolder(L"Lampen ЖЁ") + L"\\";
+        for (const wchar_t* name : {L"street_light.ies", L"downlight.ies", L"panel.ldt"}) {
+            scratch_.Write(std::wstring(L"Lampen ЖЁ\\") + name, FileBytes(SamplePath(name)));
+        }
+        more_ = scratch_.MakeFolder(L"Lampen ЖЁ\\more") + L"\\";
+        scratch_.Write(L"Lampen ЖЁ\\more\\flood_type_b.ies", FileBytes(SamplePath(L"flood_type_b.ies")));
+    }
+
+    // Runs the program until the script is done and then closes it as a user does.
+    TProgramRun Run(const std::wstring& arguments, TScript& script) {
+        bool closed = false;
+        const TProgramRun run = RunCandorix(
+            arguments, 120000, {},
+            [&] {
+                script.Poll();
+                if (script.Done() && !closed) {
+                    if (const HWND window = FindMainWindow()) {
+                        PostMessageW(window, WM_CLOSE, 0, 0);
+                        closed = true;
+                    }
+                }
+            },
+            program_);
+        EXPECT_TRUE(script.Done()) << "still waiting for: " << script.Waiting();
+        return run;
+    }
+
+    static bool CaptionIs(const std::wstring& text) {
+        const HWND window = FindMainWindow();
+        return window != nullptr && WindowText(window) == Title + text;
+    }
+
+    void ExpectCleanEnd(const TProgramRun& run) const {
+        ASSERT_TRUE(run.Finished);
+        EXPECT_EQ(run.ExitCode, 0u);
+        EXPECT_FALSE(run.LeakReported);
+        EXPECT_EQ(run.Output, "");
+    }
+
+    TScratchFolder scratch_;
+    std::wstring program_;
+    std::wstring lamps_;
+    std::wstring more_;
+};
+
+TEST_F(Desktop, OpensAPathSelectsFilesAndMovesThePlane) {
+    const std::wstring first = lamps_ + L"downlight.ies";
+    HWND list = nullptr;
+    std::vector<COLORREF> before;
+    RECT diagram{};
+    TScript script;
+    script.Then([&] { return CaptionIs(first); }, {}, "the file of the command line");
+    script.Then([&] { return (list = FindChildOfClass(FindMainWindow(), WC_LISTVIEWW)) != nullptr; },
+                [&] {
+                    SetForegroundWindow(FindMainWindow());
+                    PressKey(list, VK_END);
+                },
+                "the list");
+    // The rows are sorted by name: the EULUMDAT panel, then the street light.
+    script.Then([&] { return CaptionIs(lamps_ + L"street_light.ies"); }, [&] { PressKey(list, VK_UP); },
+                "the last row");
+    script.Then([&] { return CaptionIs(lamps_ + L"panel.ldt"); },
+                [&] {
+                    // The plane slider lies in the strip above the diagram, at the bottom of the left column.
+                    const HWND window = FindMainWindow();
+                    RECT client{};
+                    GetClientRect(window, &client);
+                    const int imageTop = client.bottom - 488;
+                    diagram = {0, imageTop + 30, 460, client.bottom};
+                    before = Pixels(window, diagram);
+                    const POINT sliderPoint{400, imageTop + 14};
+                    const HWND slider = ChildAt(window, sliderPoint);
+                    POINT inSlider = sliderPoint;
+                    MapWindowPoints(window, slider, &inSlider, 1);
+                    Click(slider, inSlider);
+                    PressKey(slider, VK_RIGHT);
+                },
+                "the row above");
+    script.Then([&] { return Pixels(FindMainWindow(), diagram) != before; }, {}, "another plane drawn");
+    ExpectCleanEnd(Run(L"\"" + first + L"\"", script));
+}
+
+TEST_F(Desktop, ASecondStartHandsItsFileToTheFirstAndTheHistoryWalksBack) {
+    const std::wstring first = lamps_ + L"street_light.ies";
+    const std::wstring second = more_ + L"flood_type_b.ies";
+    TProgramRun handedOver;
+    TScript script;
+    script.Then([&] { return CaptionIs(first); },
+                [&] { handedOver = RunCandorix(L"\"" + second + L"\"", 60000, {}, {}, program_); }, "the first file");
+    script.Then([&] { return CaptionIs(second); },
+                [&] {
+                    const HWND tree = FindChildOfClass(FindMainWindow(), WC_TREEVIEWW);
+                    SetForegroundWindow(FindMainWindow());
+                    SetFocus(tree);
+                    PostMessageW(tree, WM_SYSKEYDOWN, VK_LEFT, 0x20000001);
+                    PostMessageW(tree, WM_SYSKEYUP, VK_LEFT, 0xE0000001);
+                },
+                "the forwarded file");
+    // Back in the first folder, the row that was selected there is selected again.
+    script.Then([&] { return CaptionIs(first); },
+                [&] {
+                    const HWND tree = FindChildOfClass(FindMainWindow(), WC_TREEVIEWW);
+                    PostMessageW(tree, WM_SYSKEYDOWN, VK_RIGHT, 0x20000001);
+                    PostMessageW(tree, WM_SYSKEYUP, VK_RIGHT, 0xE0000001);
+                },
+                "back in the first folder");
+    script.Then([&] { return CaptionIs(second); }, {}, "forward again");
+    ExpectCleanEnd(Run(L"\"" + first + L"\"", script));
+    ASSERT_TRUE(handedOver.Finished);
+    EXPECT_EQ(handedOver.ExitCode, 0u);
+}
+
+TEST_F(Desktop, TheSettingsKeepTheLastFolderForTheNextStart) {
+    const std::wstring file = more_ + L"flood_type_b.ies";
+    TScript opened;
+    opened.Then([&] { return CaptionIs(file); }, {}, "the file");
+    ExpectCleanEnd(Run(L"\"" + file + L"\"", opened));
+    ASSERT_TRUE(scratch_.Has(L"program\\ies.ini"));
+
+    // Without a file the next start lists the folder again; the caption then names the folder.
+    TScript reopened;
+    reopened.Then([&] { return CaptionIs(more_.substr(0, more_.size() - 1)); }, {}, "the last folder");
+    ExpectCleanEnd(Run(L"", reopened));
+}
+
+} // namespace
