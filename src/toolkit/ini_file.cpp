@@ -52,6 +52,20 @@ std::wstring TIniFile::ReadString(const std::wstring& section, const std::wstrin
     return value;
 }
 
+std::wstring TIniFile::ReadLongString(const std::wstring& section, const std::wstring& key,
+                                      const std::wstring& fallback) const {
+    // A value that fills the buffer comes back one short of it; such a value is read again larger.
+    for (DWORD size = ValueBuffer;; size *= 4) {
+        std::wstring value(size, L'\0');
+        const DWORD length =
+            GetPrivateProfileStringW(section.c_str(), key.c_str(), fallback.c_str(), value.data(), size, path_.c_str());
+        if (length + 1 < size || size > (1u << 24)) {
+            value.resize(length);
+            return value;
+        }
+    }
+}
+
 int TIniFile::ReadInteger(const std::wstring& section, const std::wstring& key, int fallback) const {
     try {
         return TextToInteger(ReadString(section, key, std::to_wstring(fallback)));
