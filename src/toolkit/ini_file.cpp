@@ -16,7 +16,10 @@ std::string Narrow(std::wstring_view text) {
 }
 
 void Write(const std::wstring& path, const wchar_t* section, const wchar_t* key, const wchar_t* value) {
-    if (!WritePrivateProfileStringW(section, key, value, path.c_str())) {
+    // A file marked read-only is refused as Windows refuses it, also where the file system would let the write pass.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly || !WritePrivateProfileStringW(section, key, value, path.c_str())) {
         throw std::runtime_error("Unable to write to " + Narrow(path));
     }
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 // Settings in the profile format, 8-bit text in the system code page on disk and UTF-16 here. Every write goes to
-// the file at once; a refused write raises.
+// the file at once; a refused write, also to a file marked read-only, raises.
 class TIniFile {
 public:
     explicit TIniFile(std::wstring path) : path_(std::move(path)) {}
