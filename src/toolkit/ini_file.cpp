@@ -16,7 +16,10 @@ std::string Narrow(std::wstring_view text) {
 }
 
 void Write(const std::wstring& path, const wchar_t* section, const wchar_t* key, const wchar_t* value) {
-    if (!WritePrivateProfileStringW(section, key, value, path.c_str())) {
+    // A file marked read-only is refused as Windows refuses it, also where the file system would let the write pass.
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    if (readOnly || !WritePrivateProfileStringW(section, key, value, path.c_str())) {
         throw std::runtime_error("Unable to write to " + Narrow(path));
     }
 }
@@ -50,6 +53,20 @@ std::wstring TIniFile::ReadString(const std::wstring& section, const std::wstrin
                                                   ValueBuffer, path_.c_str());
     value.resize(length);
     return value;
+}
+
+std::wstring TIniFile::ReadLongString(const std::wstring& section, const std::wstring& key,
+                                      const std::wstring& fallback) const {
+    // A value that fills the buffer comes back one short of it; such a value is read again larger.
+    for (DWORD size = ValueBuffer;; size *= 4) {
+        std::wstring value(size, L'\0');
+        const DWORD length =
+            GetPrivateProfileStringW(section.c_str(), key.c_str(), fallback.c_str(), value.data(), size, path_.c_str());
+        if (length + 1 < size || size > (1u << 24)) {
+            value.resize(length);
+            return value;
+        }
+    }
 }
 
 int TIniFile::ReadInteger(const std::wstring& section, const std::wstring& key, int fallback) const {

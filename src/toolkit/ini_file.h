@@ -5,7 +5,7 @@
 #include <vector>
 
 // Settings in the profile format, 8-bit text in the system code page on disk and UTF-16 here. Every write goes to
-// the file at once; a refused write raises.
+// the file at once; a refused write, also to a file marked read-only, raises.
 class TIniFile {
 public:
     explicit TIniFile(std::wstring path) : path_(std::move(path)) {}
@@ -13,6 +13,9 @@ public:
     const std::wstring& FileName() const { return path_; }
     // Values longer than 2047 characters are cut.
     std::wstring ReadString(const std::wstring& section, const std::wstring& key, const std::wstring& fallback) const;
+    // The whole value however long, for paths kept as hex text.
+    std::wstring ReadLongString(const std::wstring& section, const std::wstring& key,
+                                const std::wstring& fallback) const;
     // A value that is not a whole number gives the fallback.
     int ReadInteger(const std::wstring& section, const std::wstring& key, int fallback) const;
     bool ReadBool(const std::wstring& section, const std::wstring& key, bool fallback) const;

@@ -32,6 +32,8 @@ TEST(IniFile, ReadsWritesAndRefusesWhatIsNoNumber) {
     EXPECT_TRUE(ini.ReadBool(L"Other", L"Save", false));
     EXPECT_EQ(ini.ReadString(L"Other", L"Name", L""), L"caf\u00e9");
     EXPECT_EQ(ini.ReadString(L"Other", L"Long", L"").size(), 2047u);
+    EXPECT_EQ(ini.ReadLongString(L"Other", L"Long", L""), std::wstring(3000, L'x'));
+    EXPECT_EQ(ini.ReadLongString(L"Other", L"Missing", L"fallback"), L"fallback");
     EXPECT_TRUE(ini.ValueExists(L"Other", L"Name"));
     ini.DeleteKey(L"Other", L"Name");
     EXPECT_FALSE(ini.ValueExists(L"Other", L"Name"));

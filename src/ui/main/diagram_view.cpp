@@ -1,19 +1,426 @@
 #include "ui/main/diagram_view.h"
 
-#include "ui/main/main_state.h"
+#include "controls/slider.h"
+#include "core/number_text.h"
+#include "core/results.h"
+#include "core/text_codes.h"
+#include "core/win/shared_state.h"
+#include "pictures/picture_pipeline.h"
+#include "toolkit/check_box.h"
+#include "toolkit/gdi_handles.h"
+#include "toolkit/list_view.h"
+#include "toolkit/paint_box.h"
+#include "toolkit/panel.h"
+#include "toolkit/radio_button.h"
+#include "toolkit/speed_button.h"
+#include "toolkit/track_bar.h"
+#include "ui/main/main_window.h"
 
-TDiagramView::TDiagramView(TMainParts& parts) : parts_(parts) {}
+#include <algorithm>
+#include <stdexcept>
+#include <string>
 
-void TDiagramView::InitOptions() {}
+namespace {
 
-void TDiagramView::SetQuickDrawOptionsShort(TQuickDrawOptions& /*options*/, bool /*full*/) const {}
+enum class TRepaint : unsigned char { PaintBox, List, Both };
 
-int TDiagramView::DrawPreview(HDC /*dc*/, int /*width*/, int /*height*/, const tIES& /*ies*/, std::int32_t /*flags*/) {
-    return 0;
+// An option box whose click sets one switch of the record and repaints what shows it.
+struct TSwitchBox {
+    const wchar_t* Name;
+    bool TQuickDrawOptions::*Field;
+    // The switch is on for a grayed box too.
+    bool OnWhenGrayed;
+    TRepaint Repaint;
+};
+
+constexpr TSwitchBox SwitchBoxes[] = {
+    {L"CheckBoxAA", &TQuickDrawOptions::AntiAlias, false, TRepaint::Both},
+    {L"CheckBoxAAthumb", &TQuickDrawOptions::AAThumbnails, false, TRepaint::List},
+    {L"CheckBoxSmooth", &TQuickDrawOptions::Smooth, true, TRepaint::Both},
+    {L"CheckBoxHQicons", &TQuickDrawOptions::HQIcons, false, TRepaint::Both},
+    {L"CheckBoxStretch", &TQuickDrawOptions::Stretch, false, TRepaint::PaintBox},
+    {L"CheckBoxAbsValues", &TQuickDrawOptions::AbsValues, false, TRepaint::PaintBox},
+    {L"CheckBoxLabels", &TQuickDrawOptions::TextLabels, false, TRepaint::PaintBox},
+    {L"CheckBoxWarning", &TQuickDrawOptions::ShowWarningIcon, false, TRepaint::Both},
+    // Grayed shows the thumbnails' flux label without the icon, so the icon is on only when checked.
+    {L"CheckBoxAbsPhotometric", &TQuickDrawOptions::ShowAbsVovuradIcon, false, TRepaint::Both},
+};
+
+// Three-state boxes of other concerns that switch by the right button the same way.
+constexpr const wchar_t* RightSwitchedBoxes[] = {L"CheckBoxCalcFlux", L"CheckBoxSort", L"CheckBoxRenderThumb",
+                                                 L"CheckBoxMethod", L"CheckBoxHideEmpty"};
+
+constexpr TShiftState Pressed(TShiftState keys, TShiftState button) {
+    return keys | button;
 }
 
-void TDiagramView::RedrawPreview() {}
-void TDiagramView::RepaintPaintBox() {}
-void TDiagramView::RepaintListView() {}
-void TDiagramView::RepaintPaintBoxListView() {}
-void TDiagramView::LayoutPaintBox() {}
+template <typename T>
+T& Named(const TMainWindow& window, const wchar_t* name) {
+    T* control = window.Find<T>(name);
+    if (control == nullptr) {
+        throw std::logic_error("the main window lacks a control of the diagram view");
+    }
+    return *control;
+}
+
+void Toggle(TCheckBox& box) {
+    box.SetChecked(!box.Checked());
+}
+
+} // namespace
+
+void SetDrawFlags(bool warning, bool absPhotometric, bool fwhm, std::uint8_t fluxState, TQuickDrawOptions& options) {
+    options.ShowLamp = true;
+    options.ShowMaxCd = true;
+    options.ShowPower = true;
+    options.ShowMult = true;
+    options.ShowDegr = true;
+    options.ShowNLamps = true;
+    options.ShowColorTemp = true;
+    options.ShowFWHM = fwhm;
+    options.ShowGeometry = true;
+    options.ShowTypeCurveIcon = true;
+    options.ShowRotAxisIcon = true;
+    options.ShowAbsVovuradIcon = absPhotometric;
+    options.ShowWarningIcon = warning;
+    options.FluxState = fluxState;
+}
+
+void RightClickSwitchCheckBox(TControl& sender, TMouseButton button, TShiftState shift) {
+    auto* box = dynamic_cast<TCheckBox*>(&sender);
+    if (box == nullptr || button != TMouseButton::Right) {
+        return;
+    }
+    if (shift == Pressed(TShiftState::Ctrl, TShiftState::Right)) {
+        box->SetState(TCheckState::Unchecked);
+    } else {
+        box->SetState(box->State() == TCheckState::Grayed ? TCheckState::Checked : TCheckState::Grayed);
+    }
+}
+
+TDiagramView::TDiagramView(TMainParts& parts)
+    : parts_(parts), paintBox_(parts.Window.PaintBox()), slider_(parts.Window.TrackBarDegree()),
+      fit_(Named<TSpeedButton>(parts.Window, L"SpeedButtonFit")),
+      ortho_(Named<TSpeedButton>(parts.Window, L"SpeedButtonOrtho")) {
+    slider_.BeginUpdate();
+    slider_.SetMin(-20);
+    slider_.SetMax(20);
+    slider_.SetPosition(0);
+    slider_.SetLabelShift(-1);
+    slider_.SetLabelSpace(35);
+    slider_.SetSliderRoundRadius(2);
+    slider_.SetSliderHeight(10);
+    slider_.SetSliderWidth(11);
+    slider_.SetSliderStyle(TSliderStyle::tsSight);
+    slider_.SetIndentation(10);
+    slider_.SetTextWarn(L"Warning");
+    slider_.SetTextPost(L"\u00B0");
+    slider_.SetShowMarker(true);
+    slider_.SetColorMarker(5921430);
+    slider_.SetShadow(false);
+    slider_.SetTransition(false);
+    slider_.SetFlat(false);
+    slider_.SetFont({.Name = L"Tahoma", .Points = 8, .Bold = true});
+    slider_.SetFontInfo({.Name = L"Tahoma", .Points = 8});
+    slider_.EndUpdate();
+    slider_.OnChange = [this](TControl&) { TrackBarDegreeChange(); };
+
+    paintBox_.OnPaint = [this](TControl&, HDC dc) { PaintBoxPaint(dc); };
+    paintBox_.OnMouseDown = [this](TControl&, TMouseButton button, TShiftState shift, int, int y) {
+        PaintBoxMouseDown(button, shift, y);
+    };
+    parts_.Window.PanelImage().OnResize = [this](TControl&) { PanelImageResize(); };
+
+    fit_.OnClick = [this](TControl&) { SpeedButtonFitClick(); };
+    fit_.OnMouseUp = [](TControl&, TMouseButton button, TShiftState, int, int) {
+        if (button == TMouseButton::Right) {
+            // The compare window is shown or refreshed here once it exists.
+        }
+    };
+    ortho_.OnClick = [this](TControl&) { SpeedButtonOrthoClick(); };
+
+    WireOptionBoxes();
+    LayoutPaintBox();
+}
+
+TCheckBox& TDiagramView::Box(const wchar_t* name) const {
+    return Named<TCheckBox>(parts_.Window, name);
+}
+
+void TDiagramView::WireOptionBoxes() {
+    for (const TSwitchBox& row : SwitchBoxes) {
+        TCheckBox& box = Box(row.Name);
+        box.OnClick = [this, &box, row](TControl&) {
+            parts_.State.Options.*row.Field =
+                row.OnWhenGrayed ? box.State() != TCheckState::Unchecked : box.State() == TCheckState::Checked;
+            switch (row.Repaint) {
+            case TRepaint::PaintBox:
+                RepaintPaintBox();
+                break;
+            case TRepaint::List:
+                RepaintListView();
+                break;
+            case TRepaint::Both:
+                RepaintPaintBoxListView();
+                break;
+            }
+        };
+    }
+    // Thumbnails are smoothed only when the diagram is.
+    TCheckBox& aa = Box(L"CheckBoxAA");
+    TCheckBox& aaThumb = Box(L"CheckBoxAAthumb");
+    aa.OnClick = [&aa, &aaThumb, click = aa.OnClick](TControl& sender) {
+        aaThumb.SetEnabled(aa.Checked());
+        click(sender);
+    };
+
+    TCheckBox& calcFlux = Box(L"CheckBoxCalcFlux");
+    calcFlux.OnClick = [this, &calcFlux](TControl&) {
+        parts_.State.Options.FluxState = static_cast<std::uint8_t>(calcFlux.State());
+        RepaintPaintBox();
+    };
+    for (const wchar_t* name : RightSwitchedBoxes) {
+        Box(name).OnMouseDown = [](TControl& sender, TMouseButton button, TShiftState shift, int, int) {
+            RightClickSwitchCheckBox(sender, button, shift);
+        };
+    }
+    Box(L"CheckBoxSmooth").OnMouseDown = [this](TControl&, TMouseButton button, TShiftState, int, int) {
+        CheckBoxSmoothMouseDown(button);
+    };
+    Box(L"CheckBoxAbsPhotometric").OnMouseDown = [this](TControl& sender, TMouseButton button, TShiftState shift, int,
+                                                        int) {
+        CheckBoxAbsPhotometricMouseDown(sender, button, shift);
+    };
+}
+
+void TDiagramView::CheckBoxSmoothMouseDown(TMouseButton button) {
+    // The right button asks for the finer resampling, which the grayed state stands for.
+    if (button != TMouseButton::Right) {
+        parts_.State.Options.Resample5 = false;
+        return;
+    }
+    parts_.State.Options.Resample5 = true;
+    Box(L"CheckBoxSmooth").SetState(TCheckState::Grayed);
+    RepaintPaintBoxListView();
+}
+
+void TDiagramView::CheckBoxAbsPhotometricMouseDown(TControl& sender, TMouseButton button, TShiftState shift) {
+    if (button != TMouseButton::Right) {
+        return;
+    }
+    if (shift == Pressed(TShiftState::Shift, TShiftState::Right)) {
+        // The hidden "AC" box holds the colour of the thumbnails' flux label.
+        TCheckBox& color = Box(L"CheckBoxAbsColor");
+        static constexpr TCheckState next[] = {TCheckState::Checked, TCheckState::Grayed, TCheckState::Unchecked};
+        color.SetState(next[static_cast<int>(color.State())]);
+        RepaintListView();
+        return;
+    }
+    RightClickSwitchCheckBox(sender, button, shift);
+}
+
+void TDiagramView::InitOptions() {
+    TQuickDrawOptions options;
+    InitQuickDrawOptions(true, options);
+    parts_.State.Options = options;
+    // Plain colours: the pictures mix them, so they cannot stay system colour indexes.
+    parts_.State.Options.TextColor = GetSysColor(COLOR_BTNTEXT);
+    parts_.State.Options.BackColor = GetSysColor(COLOR_BTNFACE);
+    parts_.State.Options.GridColor = GetSysColor(COLOR_BTNSHADOW);
+}
+
+void TDiagramView::InitQuickDrawOptions(bool full, TQuickDrawOptions& options) const {
+    options = TQuickDrawOptions{};
+    SetQuickDrawOptionsShort(options, full);
+}
+
+void TDiagramView::SetQuickDrawOptionsShort(TQuickDrawOptions& options, bool full) const {
+    options.PlaneIndex = slider_.Position();
+    options.AAThumbnails = Box(L"CheckBoxAAthumb").Checked();
+    options.HalftoneDownscale = Box(L"CheckBoxOptHighDPI").Checked() && parts_.State.DisplayScaled;
+    SetQuickDrawIES(options, full);
+    options.ShowMessages = Box(L"CheckBoxMessages").Checked();
+}
+
+void TDiagramView::SetQuickDrawIES(TQuickDrawOptions& options, bool full) const {
+    options.FontHeight = FontDescription(parts_.Window.Font()).lfHeight;
+    options.AntiAlias = Box(L"CheckBoxAA").Checked();
+    options.Stretch = Box(L"CheckBoxStretch").Checked();
+    options.AbsValues = Box(L"CheckBoxAbsValues").Checked();
+    if (full) {
+        options.TextLabels = Box(L"CheckBoxLabels").Checked();
+    }
+    options.HQIcons = Box(L"CheckBoxHQicons").Checked();
+    const TCheckState smooth = Box(L"CheckBoxSmooth").State();
+    options.Smooth = smooth != TCheckState::Unchecked;
+    options.Resample5 = smooth == TCheckState::Grayed;
+    options.Ortho = ortho_.Down();
+    options.Fit = fit_.Down();
+    if (full) {
+        options.GroupLines = false;
+        SetDrawFlags(Box(L"CheckBoxWarning").Checked(), Box(L"CheckBoxAbsPhotometric").Checked(),
+                     Box(L"CheckBoxFWHM").Checked(), static_cast<std::uint8_t>(Box(L"CheckBoxCalcFlux").State()),
+                     options);
+    }
+}
+
+int TDiagramView::DrawPreview(HDC dc, int width, int height, const tIES& ies, std::int32_t flags) {
+    if (!parts_.State.FormReady) {
+        return 0;
+    }
+    // Reached from paints of the list and the compare window, where nothing may raise.
+    try {
+        const tIES copy = ies;
+        bool turnedAway = false;
+        const bool keepCopy = dc != nullptr && dc == paintBoxDc_;
+        const int result = RenderPicture(dc, width, height, copy, flags, parts_.State.Options, keepCopy, &turnedAway);
+        if (turnedAway) {
+            return 0;
+        }
+        if ((flags & dfThumbnail) && !copy.Invalid &&
+            Box(L"CheckBoxAbsPhotometric").State() != TCheckState::Unchecked) {
+            DrawFluxLabel(dc, copy, flags, width);
+        }
+        return result;
+    } catch (...) {
+        return ErrorCodes::DrawPhotometric;
+    }
+}
+
+void TDiagramView::DrawFluxLabel(HDC dc, const tIES& ies, std::int32_t /*flags*/, int width) const {
+    LOGFONTW description = FontDescription(parts_.Window.Font());
+    // 9 % of the picture's width as the character height.
+    description.lfHeight = MulDiv(-9, width, 100);
+    const TFont font = MakeFont(description);
+    const TSelect selected(dc, font);
+    static constexpr int colors[] = {COLOR_HIGHLIGHTTEXT, COLOR_BTNTEXT, COLOR_BTNSHADOW};
+    SetTextColor(dc, GetSysColor(colors[static_cast<int>(Box(L"CheckBoxAbsColor").State())]));
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    // Absolute photometry has no lamp flux; its zero or negative product is shown as it is.
+    const int lamps = ies.Lamps == 0 ? 1 : ies.Lamps;
+    const std::wstring text = AnsiToWide(FloatToStrGrouped(lamps * ies.Lumens)) + L" lm";
+    TextOutW(dc, 3, 2, text.c_str(), static_cast<int>(text.size()));
+    SetBkMode(dc, oldMode);
+}
+
+std::int32_t TDiagramView::CurrentFlags() const {
+    return parts_.State.CurrentFilePath.empty() ? dfBackground : dfBackground | dfDiagram;
+}
+
+int TDiagramView::DrawOnPaintBox(std::int32_t flags) {
+    const auto canvas = paintBox_.Canvas();
+    paintBoxDc_ = canvas.Get();
+    struct TForget {
+        HDC& Dc;
+        ~TForget() { Dc = nullptr; }
+    } forget{paintBoxDc_};
+    return DrawPreview(canvas.Get(), paintBox_.ClientWidth(), paintBox_.ClientHeight(), CurrentIes, flags);
+}
+
+void TDiagramView::RedrawPreview() {
+    DrawOnPaintBox(CurrentFlags());
+}
+
+void TDiagramView::RepaintPaintBox() {
+    RedrawPreview();
+    // The compare window, once it exists, is invalidated here when visible.
+}
+
+void TDiagramView::RepaintListView() {
+    parts_.State.List.InvalidateThumbs(TThumbKind::Diagram, false);
+    const auto* thumbnails = parts_.Window.Find<TRadioButton>(L"RadioButtonThumbnails");
+    if (thumbnails != nullptr && thumbnails->Checked()) {
+        parts_.Window.FolderListView().Invalidate();
+    }
+}
+
+void TDiagramView::RepaintPaintBoxListView() {
+    RepaintPaintBox();
+    RepaintListView();
+}
+
+void TDiagramView::LayoutPaintBox() {
+    const TPanel& panel = parts_.Window.PanelImage();
+    const int strip = Named<TPanel>(parts_.Window, L"PanelDegree").Height();
+    const int side = std::max(0, std::min(panel.ClientWidth() - 4, panel.ClientHeight() - strip - 4));
+    paintBox_.SetBounds((panel.ClientWidth() - side) / 2, (panel.ClientHeight() + strip - side) / 2 + 1, side, side);
+}
+
+void TDiagramView::PanelImageResize() {
+    LayoutPaintBox();
+    DrawOnPaintBox(CurrentFlags());
+}
+
+void TDiagramView::PaintBoxPaint(HDC dc) {
+    // Paints only show the last picture; drawing it again belongs to whatever changed it.
+    if (parts_.State.FormReady && PictureSnapshot != nullptr) {
+        BitBlt(dc, 0, 0, paintBox_.ClientWidth(), paintBox_.ClientHeight(), PictureSnapshot->GetDC(), 0, 0, SRCCOPY);
+        return;
+    }
+    const TBrush brush = SolidBrush(paintBox_.Color());
+    const RECT client = paintBox_.ClientRect();
+    FillRect(dc, &client, brush.Get());
+}
+
+void TDiagramView::PaintBoxMouseDown(TMouseButton button, TShiftState shift, int y) {
+    using S = TShiftState;
+    const S left = Pressed(S::None, S::Left);
+    const S right = Pressed(S::None, S::Right);
+    TMainWindow& window = parts_.Window;
+    if (button == TMouseButton::Left) {
+        if (shift == (S::Alt | left)) {
+            MagnifierAnchor = Named<TTrackBar>(window, L"TrackBarK").Position() + y;
+        } else if (shift == (S::Shift | left)) {
+            Toggle(Box(L"CheckBoxFly"));
+            RedrawPreview();
+        } else if (shift == (S::Ctrl | left)) {
+            Toggle(Box(L"CheckBoxOn"));
+            RedrawPreview();
+        } else if (shift == left) {
+            fit_.SetDown(!fit_.Down());
+            SpeedButtonFitClick();
+        }
+    } else if (button == TMouseButton::Right) {
+        if (shift == (S::Alt | right)) {
+            MagnifierAnchor = Named<TTrackBar>(window, L"TrackBarR").Position() + y;
+        } else if (shift == (S::Ctrl | right)) {
+            Toggle(Box(L"CheckBoxPlus"));
+            // The magnifier follows the mouse from here once it exists.
+        } else if (shift == right) {
+            ortho_.SetDown(!ortho_.Down());
+            SpeedButtonOrthoClick();
+        }
+    }
+}
+
+void TDiagramView::TrackBarDegreeChange() {
+    // Stored also when nothing is drawn, so that the next picture shows the plane that the slider shows.
+    parts_.State.Options.PlaneIndex = slider_.Position();
+    if (!slider_.Enabled()) {
+        return;
+    }
+    if (slider_.Position() != LastDrawnPlane) {
+        RedrawPreview();
+        // The render window, once it exists, renders the plane again here when its automatic update is on.
+    }
+    LastDrawnPlane = slider_.Position();
+}
+
+void TDiagramView::SpeedButtonFitClick() {
+    // With Fit the radius scale comes from the drawn planes only.
+    parts_.State.Options.Fit = fit_.Down();
+    if (!parts_.State.CurrentFilePath.empty()) {
+        DrawOnPaintBox(dfBackground | dfDiagram);
+    }
+}
+
+bool TDiagramView::OrthoApplicable() const {
+    return slider_.Position() == IndexOfZeroHPlane(CurrentIes) && slider_.Max() > slider_.Min();
+}
+
+void TDiagramView::SpeedButtonOrthoClick() {
+    parts_.State.Options.Ortho = ortho_.Down();
+    if (!CurrentIes.Invalid && !parts_.State.CurrentFilePath.empty() && OrthoApplicable()) {
+        DrawOnPaintBox(dfBackground | dfDiagram);
+    }
+}
