@@ -18,10 +18,33 @@ constexpr SHCONTF SubfolderFlags =
 constexpr UINT DescribeFlags = SHGFI_PIDL | SHGFI_SYSICONINDEX | SHGFI_DISPLAYNAME | SHGFI_ATTRIBUTES;
 constexpr wchar_t PlaceholderText[] = L"Dummy";
 
+// Lifts the tree's single-expand style for a scope. With it, setting the top visible node closes every branch above
+// the selected node, so that a walk or an expansion would close again what it has just opened.
+class TSingleExpandOff {
+public:
+    explicit TSingleExpandOff(TTreeView& tree)
+        : window_(tree.Handle()), style_(window_ != nullptr ? GetWindowLongPtrW(window_, GWL_STYLE) : 0) {
+        if ((style_ & TVS_SINGLEEXPAND) != 0) {
+            SetWindowLongPtrW(window_, GWL_STYLE, style_ & ~static_cast<LONG_PTR>(TVS_SINGLEEXPAND));
+        }
+    }
+    ~TSingleExpandOff() {
+        if ((style_ & TVS_SINGLEEXPAND) != 0) {
+            SetWindowLongPtrW(window_, GWL_STYLE, GetWindowLongPtrW(window_, GWL_STYLE) | TVS_SINGLEEXPAND);
+        }
+    }
+    TSingleExpandOff(const TSingleExpandOff&) = delete;
+    TSingleExpandOff& operator=(const TSingleExpandOff&) = delete;
+
+private:
+    HWND window_;
+    LONG_PTR style_;
+};
+
 // Begins an update of the tree and marks a walk of the program's; both end with the scope.
 class TTreeWalk {
 public:
-    explicit TTreeWalk(TTreeView& tree) : tree_(tree) {
+    explicit TTreeWalk(TTreeView& tree) : tree_(tree), singleExpandOff_(tree) {
         tree_.BeginUpdate();
         tree_.Tag = 1;
     }
@@ -34,6 +57,7 @@ public:
 
 private:
     TTreeView& tree_;
+    TSingleExpandOff singleExpandOff_;
 };
 
 // The first `count` entries of a list, as a list of their own.
@@ -292,6 +316,7 @@ void TShellFolderTree::FillNode(TTreeNode& node, IShellFolder& folder, int depth
 }
 
 void TShellFolderTree::ExpandShellNode(TTreeNode& node) {
+    const TSingleExpandOff singleExpandOff(tree_);
     TTreeNode* top = tree_.TopItem();
     TTreeNode* first = node.FirstChild();
     const TShellNode* record = NodeRecord(&node);
@@ -390,6 +415,7 @@ void TShellFolderTree::RestoreTreeState(const TTreeState& state) {
     if (root == nullptr) {
         return;
     }
+    const TSingleExpandOff singleExpandOff(tree_);
     OpenNode(*root);
     // Parents come before their children, so each opening makes the nodes that the next entries look for.
     for (const TItemIdList& expanded : state.Expanded) {

@@ -239,6 +239,19 @@ TEST_F(TShellTreeTest, OpeningAlongAPathAndItsCaptionChain) {
     EXPECT_FALSE(IsParsableNode(nullptr));
 }
 
+// With single expansion, setting the top node closes every branch above the selection: a walk and an expansion
+// must not close what they open.
+TEST_F(TShellTreeTest, SingleExpansionKeepsTheBranchAWalkOpens) {
+    SetWindowLongPtrW(Tree->Handle(), GWL_STYLE, GetWindowLongPtrW(Tree->Handle(), GWL_STYLE) | TVS_SINGLEEXPAND);
+    TTreeNode& street = Open(L"Lights\\Outdoor\\Street");
+    Shell->ExpandShellNode(street);
+    EXPECT_EQ(Tree->Selected(), &street);
+    for (TTreeNode* up = street.Parent(); up != nullptr; up = up->Parent()) {
+        EXPECT_TRUE(up->Expanded()) << ParsingName(up);
+    }
+    EXPECT_NE(GetWindowLongPtrW(Tree->Handle(), GWL_STYLE) & TVS_SINGLEEXPAND, 0);
+}
+
 TEST_F(TShellTreeTest, SavedStateComesBackInARebuiltTree) {
     Open(L"Lights\\Outdoor");
     Open(L"Catalog\\Dummy");

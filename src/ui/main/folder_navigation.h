@@ -2,9 +2,15 @@
 
 #include <windows.h>
 
+#include "toolkit/control.h"
+#include "ui/file_list_model.h"
+
 #include <string>
 
 struct TMainParts;
+class TTreeNode;
+class TTreeView;
+class TListView;
 
 // The folder tree and the way through folders: building and refreshing the tree, its look options, its events,
 // filling the list for a folder with its parent and folder rows, going to a path, and back and forward.
@@ -29,6 +35,46 @@ public:
     void HistoryKey(WORD& key);
     std::wstring ParentItemCaption() const;
 
+    // The style radios of the tree box and of the list box follow their check boxes.
+    void SyncPresetRadios();
+
+    // The tree's events, public so that the program can replay them.
+    void TreeChanging(TTreeNode* node, bool& allow);
+    void TreeChange(TTreeNode* node);
+    void TreeExpanding(TTreeNode* node, bool& allow);
+    void TreeCollapsing(TTreeNode* node, bool& allow);
+    void TreeKeyDown(WORD& key, TShiftState shift);
+    void TreeKeyUp(WORD& key, TShiftState shift);
+    void TreeExit();
+
+    // "Up to folder" and the parent row's caption style.
+    void UpOptionClick();
+    void UpCaptionChange();
+
 private:
+    void UpdateTreeView();
+    void OpenFolderNode(TTreeNode& node);
+    void FillListForNode(TTreeNode& node);
+    void ClearFileList();
+    void StoreLeftFolder();
+    void GoHistory();
+    void ApplyPreset(bool lines, bool autoExpand, bool hotTrack);
+    void ApplyTreeImages();
+    void ApplyTreeStyle();
+    void SyncFilter();
+    bool Checked(const wchar_t* name) const;
+    std::wstring ParentCaptionOf(const TTreeNode* node) const;
+    TListSelection SaveListSelection() const;
+    void RestoreListSelection(const TListSelection& selection);
+    void SetListCount();
+
     TMainParts& parts_;
+    TTreeView& tree_;
+    TListView& list_;
+    // Set while the tree is emptied and built again: its events then change nothing.
+    bool rebuilding_ = false;
+    // Set while a style radio sets its boxes, so that the radios are synchronised once, at the end.
+    bool applyingPreset_ = false;
+    // Counts the folders stored in the history, so that a move whose tree change was refused can be undone.
+    int stores_ = 0;
 };
