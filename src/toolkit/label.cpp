@@ -46,8 +46,11 @@ void TLabel::FontChanged() {
 }
 
 UINT TLabel::DrawFlags() const {
+    // A caption keeps the lines that it holds; word wrap breaks them further.
     UINT flags = DT_EXPANDTABS;
-    flags |= wordWrap_ ? DT_WORDBREAK : DT_SINGLELINE;
+    if (wordWrap_) {
+        flags |= DT_WORDBREAK;
+    }
     if (!showAccelChar_) {
         flags |= DT_NOPREFIX;
     }

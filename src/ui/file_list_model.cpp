@@ -1,5 +1,6 @@
 #include "ui/file_list_model.h"
 
+#include "core/paths.h"
 #include "core/scope_guard.h"
 #include "core/text_codes.h"
 #include "core/win/shared_state.h"
@@ -161,7 +162,8 @@ TVirtualItem* TVirtualList::FindRow(TRowId id) const {
 
 void TVirtualList::SetFolder(const ITEMIDLIST* folder) {
     folderPidl_ = CopyItemIdList(folder);
-    folderPath_ = folder != nullptr ? PidlToParsingName(folder) + L"\\" : std::wstring();
+    // One backslash also after a drive root, whose name ends in one already.
+    folderPath_ = folder != nullptr ? IncludeTrailingBackslashW(PidlToParsingName(folder)) : std::wstring();
 }
 
 void TVirtualList::Sort(const std::function<bool(const TVirtualItem& a, const TVirtualItem& b)>& less) {

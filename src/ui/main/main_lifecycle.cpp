@@ -15,6 +15,7 @@
 #include "pictures/polar_diagram.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
+#include "toolkit/edit.h"
 #include "toolkit/label.h"
 #include "toolkit/list_view.h"
 #include "toolkit/paint_box.h"
@@ -142,7 +143,17 @@ void TMainWindow::FormCreate() {
     }
     folderListView_->SetItemCount(0);
     if (!options_.SettingsPath.empty()) {
+        // The texts of the "About" box are the program's own, whatever the file holds for them.
+        std::vector<std::pair<TEdit*, std::wstring>> aboutTexts;
+        for (const wchar_t* name : {L"EditHelp", L"EditSettingsFile"}) {
+            if (auto* edit = Find<TEdit>(name)) {
+                aboutTexts.emplace_back(edit, edit->Text());
+            }
+        }
         settings_->Load();
+        for (const auto& [edit, text] : aboutTexts) {
+            edit->SetText(text);
+        }
     }
     state_.List.SetThumbSize(state_.ThumbSize);
     SetupHints();
@@ -227,7 +238,8 @@ void TMainWindow::FormClose(TCloseAction& action) {
 }
 
 void TMainWindow::FormDestroy() {
-    if (state_.SettingsWriteFailed) {
+    // Only the settings of the program's own file are reported; a window made with none keeps quiet.
+    if (state_.SettingsWriteFailed && !options_.SettingsPath.empty()) {
         const std::wstring folder = ExcludeTrailingBackslashW(ExtractFilePathW(options_.SettingsPath));
         ShowLastErrorBoxEx(1300, "Unable to write configuration data to '" + WideToAnsi(folder) + "\\ies.ini'",
                            MB_ICONERROR);

@@ -227,7 +227,7 @@ void TMainWindow::MakeConcerns() {
     passes_ = std::make_unique<TListPasses>(*parts_);
     selection_ = std::make_unique<TFileSelection>(*parts_);
     navigation_ = std::make_unique<TFolderNavigation>(*parts_);
-    settings_ = std::make_unique<TSettings>(*parts_);
+    settings_ = std::make_unique<TSettings>(*parts_, options_.SettingsPath);
     parts_->Diagram = diagram_.get();
     parts_->Passes = passes_.get();
     parts_->Selection = selection_.get();
