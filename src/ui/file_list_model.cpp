@@ -161,7 +161,11 @@ TVirtualItem* TVirtualList::FindRow(TRowId id) const {
 
 void TVirtualList::SetFolder(const ITEMIDLIST* folder) {
     folderPidl_ = CopyItemIdList(folder);
-    folderPath_ = folder != nullptr ? PidlToParsingName(folder) + L"\\" : std::wstring();
+    folderPath_ = folder != nullptr ? PidlToParsingName(folder) : std::wstring();
+    // A drive root's name already ends in its backslash.
+    if (!folderPath_.empty() && folderPath_.back() != L'\\') {
+        folderPath_ += L'\\';
+    }
 }
 
 void TVirtualList::Sort(const std::function<bool(const TVirtualItem& a, const TVirtualItem& b)>& less) {
