@@ -1,6 +1,5 @@
 #include "ui/file_list_model.h"
 
-#include "core/paths.h"
 #include "core/scope_guard.h"
 #include "core/text_codes.h"
 #include "core/win/shared_state.h"
@@ -162,8 +161,11 @@ TVirtualItem* TVirtualList::FindRow(TRowId id) const {
 
 void TVirtualList::SetFolder(const ITEMIDLIST* folder) {
     folderPidl_ = CopyItemIdList(folder);
-    // One backslash also after a drive root, whose name ends in one already.
-    folderPath_ = folder != nullptr ? IncludeTrailingBackslashW(PidlToParsingName(folder)) : std::wstring();
+    folderPath_ = folder != nullptr ? PidlToParsingName(folder) : std::wstring();
+    // A drive root's name already ends in its backslash.
+    if (!folderPath_.empty() && folderPath_.back() != L'\\') {
+        folderPath_ += L'\\';
+    }
 }
 
 void TVirtualList::Sort(const std::function<bool(const TVirtualItem& a, const TVirtualItem& b)>& less) {

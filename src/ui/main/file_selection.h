@@ -1,9 +1,13 @@
 #pragma once
 
+#include "ui/file_list_model.h"
+
+#include <memory>
 #include <string>
 #include <vector>
 
 struct TMainParts;
+class TTimer;
 
 // The road of a file picked in the list: the row's file is read when it was not yet, its record becomes the current
 // one, and the buttons, the plane slider, the diagram, the information panel and the captions follow it.
@@ -11,6 +15,9 @@ class TFileSelection {
 public:
     // Wires the list's change event.
     explicit TFileSelection(TMainParts& parts);
+    ~TFileSelection();
+    TFileSelection(const TFileSelection&) = delete;
+    TFileSelection& operator=(const TFileSelection&) = delete;
 
     // `index` is the changed row, or -1 when there is none; navigation calls it so to select RememberedName.
     void DoFolderListViewChange(int index);
@@ -18,7 +25,14 @@ public:
     void SelectListFile(int index);
 
 private:
+    void SelectRememberedName();
+    void ScrollRememberedRow();
+    void ShowFileNameInTaskbar();
+
     TMainParts& parts_;
+    // Scrolls a remembered row into view once, a moment after it was selected; it follows the row, not its place.
+    std::unique_ptr<TTimer> scrollTimer_;
+    TRowId scrollRow_ = NoRow;
 };
 
 // Each horizontal angle as the shortest text of its number.
