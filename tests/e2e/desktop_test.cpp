@@ -101,6 +101,48 @@ std::vector<COLORREF> Pixels(HWND window, RECT client) {
     return pixels;
 }
 
+// The rectangle of a tree node in the tree's client area, asked of the other process through its own memory.
+RECT NodeRect(HWND tree, HTREEITEM item) {
+    RECT rect{};
+    DWORD processId = 0;
+    GetWindowThreadProcessId(tree, &processId);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) {
+        return rect;
+    }
+    void* const remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
+    *reinterpret_cast<HTREEITEM*>(&rect) = item;
+    WriteProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+    SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote));
+    ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return rect;
+}
+
+// Gives the tree the focus by a click on its selected node, which keeps the selection.
+void FocusTree(HWND tree) {
+    const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    const RECT rect = NodeRect(tree, selected);
+    Click(tree, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+}
+
+// Alt and an arrow key as the keyboard sends them, so that the program sees Alt held.
+void PressAltArrow(WORD arrow) {
+    INPUT keys[4] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+    }
+    keys[0].ki.wVk = VK_MENU;
+    keys[1].ki.wVk = arrow;
+    keys[1].ki.dwFlags = KEYEVENTF_EXTENDEDKEY;
+    keys[2].ki.wVk = arrow;
+    keys[2].ki.dwFlags = KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP;
+    keys[3].ki.wVk = VK_MENU;
+    keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, keys, sizeof(INPUT));
+}
+
 // A script of steps that the run's polling goes through: each waits for its condition, then acts.
 class TScript {
 public:
@@ -224,19 +266,17 @@ TEST_F(Desktop, ASecondStartHandsItsFileToTheFirstAndTheHistoryWalksBack) {
                 [&] { handedOver = RunCandorix(L"\"" + second + L"\"", 60000, {}, {}, program_); }, "the first file");
     script.Then([&] { return CaptionIs(second); },
                 [&] {
-                    const HWND tree = FindChildOfClass(FindMainWindow(), WC_TREEVIEWW);
                     SetForegroundWindow(FindMainWindow());
-                    SetFocus(tree);
-                    PostMessageW(tree, WM_SYSKEYDOWN, VK_LEFT, 0x20000001);
-                    PostMessageW(tree, WM_SYSKEYUP, VK_LEFT, 0xE0000001);
+                    FocusTree(FindChildOfClass(FindMainWindow(), WC_TREEVIEWW));
                 },
                 "the forwarded file");
+    script.Then([&] { return GetForegroundWindow() == FindMainWindow(); }, [&] { PressAltArrow(VK_LEFT); },
+                "the window in front");
     // Back in the first folder, the row that was selected there is selected again.
     script.Then([&] { return CaptionIs(first); },
                 [&] {
-                    const HWND tree = FindChildOfClass(FindMainWindow(), WC_TREEVIEWW);
-                    PostMessageW(tree, WM_SYSKEYDOWN, VK_RIGHT, 0x20000001);
-                    PostMessageW(tree, WM_SYSKEYUP, VK_RIGHT, 0xE0000001);
+                    FocusTree(FindChildOfClass(FindMainWindow(), WC_TREEVIEWW));
+                    PressAltArrow(VK_RIGHT);
                 },
                 "back in the first folder");
     script.Then([&] { return CaptionIs(second); }, {}, "forward again");

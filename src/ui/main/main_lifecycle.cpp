@@ -192,10 +192,7 @@ void TMainWindow::FormShow() {
     ExtendedParams.Ready = true;
     ExtendedParams.Pending = false;
     if (!TiesServer.ServerMode) {
-        if (splash_) {
-            splash_->Close(1000);
-            splash_.reset();
-        }
+        CloseSplash(1000);
         PostMessageW(Handle(), WMDeferredStart, 0, 0);
     }
     panelInfo_->SetHeight(InfoPanelHeight(state_.InfoLines, true));
@@ -212,7 +209,7 @@ void TMainWindow::FormClose(TCloseAction& action) {
         return;
     }
     closed_ = true;
-    splash_.reset();
+    CloseSplash(0);
     if (TiesServer.ServerMode) {
         ShowWindow(Handle(), SW_HIDE);
     }
@@ -237,7 +234,22 @@ void TMainWindow::FormClose(TCloseAction& action) {
     PictureSnapshot.reset();
 }
 
+void TMainWindow::CloseSplash(DWORD lingerMs) {
+    if (splash_ && !splashClosed_) {
+        splashClosed_ = true;
+        splash_->Close(lingerMs);
+    }
+}
+
 void TMainWindow::FormDestroy() {
+    // The splash's thread ends on its own; the program waits for it, so that nothing of it is left at the end.
+    if (splash_) {
+        CloseSplash(0);
+        if (splash_->Thread() != nullptr) {
+            WaitForSingleObject(splash_->Thread(), 5000);
+        }
+        splash_.reset();
+    }
     // Only the settings of the program's own file are reported; a window made with none keeps quiet.
     if (state_.SettingsWriteFailed && !options_.SettingsPath.empty()) {
         const std::wstring folder = ExcludeTrailingBackslashW(ExtractFilePathW(options_.SettingsPath));

@@ -102,6 +102,7 @@ private:
     void FormShow();
     void FormClose(TCloseAction& action);
     void FormDestroy();
+    void CloseSplash(DWORD lingerMs);
     void PassesEnded();
     void BuildTypeIcons();
     void LoadHandCursors();
@@ -136,6 +137,7 @@ private:
     HIMAGELIST largeIcons_ = nullptr;
     HIMAGELIST smallIcons_ = nullptr;
     std::unique_ptr<TSplashWindow> splash_;
+    bool splashClosed_ = false;
     TMainState state_;
     std::unique_ptr<TShellFolderTree> shellTree_;
     std::unique_ptr<TMainParts> parts_;
