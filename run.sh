@@ -30,6 +30,11 @@ done
 cd "$caller"
 program=$root/build/win64/Candorix.exe
 if [ -z "${DISPLAY:-}" ]; then
+    # The window needs a screen to be seen on; a batch command runs on a virtual one.
+    if [ "${#arguments[@]}" = 0 ] || { [ "${#arguments[@]}" = 1 ] && [[ ${arguments[0]} != [-/]* ]]; }; then
+        echo "The main window needs a display: set DISPLAY, or give a command such as -export." >&2
+        exit 1
+    fi
     CANDORIX_PREFIX=$WINEPREFIX exec "$root/scripts/desktop.sh" wine "$program" "${arguments[@]}"
 fi
 exec wine "$program" "${arguments[@]}"
