@@ -7,7 +7,11 @@
 #include "core/win/handle.h"
 #include "shell/item_id_lists.h"
 #include "support/scratch_folder.h"
+#include "toolkit/application.h"
+#include "toolkit/form.h"
 #include "ui/file_list_model.h"
+#include "ui/main/list_passes.h"
+#include "ui/main/main_window.h"
 
 #include <cstdio>
 #include <string>
@@ -33,7 +37,9 @@ struct TListingTimes {
     double Listed = 0;
 };
 
-TListingTimes TimeListing(const std::wstring& path, int runs) {
+// The bare enumeration against the road a folder change takes: the model emptied and filled, and the listing pass
+// with its progress, in a shown window, with the caption "File name".
+TListingTimes TimeListing(TMainWindow& window, const std::wstring& path, int runs) {
     const TItemIdList folderPidl = PidlFromPath(path);
     TComPtr<IShellFolder> folder;
     DesktopFolder().BindToObject(folderPidl.Get(), nullptr, IID_IShellFolder, folder.ReceiveVoid());
@@ -52,14 +58,14 @@ TListingTimes TimeListing(const std::wstring& path, int runs) {
         }
         KeepResult(count);
     });
-    int listed = 0;
+    TVirtualList& list = window.State().List;
     times.Listed = BestSeconds(runs, [&] {
-        TVirtualList list;
-        list.SetFolder(folderPidl.Get());
-        listed = AddPhotometricFiles(list, *folder.Get(), folderPidl.Get(), {});
+        list.Clear();
+        window.Passes().FillFileList(folderPidl.Get());
         KeepResult(list);
     });
-    std::printf("  %d files: enumeration %.3f s, listing %.3f s\n", listed, times.Bare, times.Listed);
+    std::printf("  %d files: enumeration %.3f s, listing %.3f s\n", list.Count(), times.Bare, times.Listed);
+    list.Clear();
     return times;
 }
 
@@ -67,8 +73,11 @@ const TBenchmark list("file list", [] {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     {
         const TScratchFolder scratch;
-        const TListingTimes few = TimeListing(SmallFilesFolder(scratch, 10000), 3);
-        const TListingTimes many = TimeListing(SmallFilesFolder(scratch, 100000), 1);
+        const TFormPtr<TMainWindow> window = CreateForm<TMainWindow>();
+        window->Show();
+        Application().ProcessMessages();
+        const TListingTimes few = TimeListing(*window, SmallFilesFolder(scratch, 10000), 3);
+        const TListingTimes many = TimeListing(*window, SmallFilesFolder(scratch, 100000), 1);
         ReportAtMost("listing 10,000 files / the shell's bare enumeration of them", few.Listed / few.Bare, 10);
         ReportAtMost("listing 100,000 files / listing 10,000 files", many.Listed / few.Listed, 12);
     }

@@ -210,6 +210,8 @@ void TListPasses::FillFileList(const ITEMIDLIST* folder) {
     const TBusyScope busy(state);
     state.List.BeginUpdate();
     const TScopeExit idle([&state] { state.List.EndUpdate(); });
+    // The list view learns the new count however the pass ends, so that it never asks for rows that are gone.
+    const TScopeExit counted([this, &state] { parts_.Window.FolderListView().SetItemCount(state.List.Count()); });
 
     state.List.SetFolder(folder);
     TComPtr<IShellFolder> shellFolder;
@@ -225,7 +227,6 @@ void TListPasses::FillFileList(const ITEMIDLIST* folder) {
     const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
     const int key = caption != nullptr ? std::max(caption->ItemIndex(), 0) : 0;
     RunEnumPass(state.List.FolderPath(), key, count);
-    parts_.Window.FolderListView().SetItemCount(state.List.Count());
 }
 
 int TListPasses::RunEnumPass(const std::wstring& folder, int key, int count) {
