@@ -159,6 +159,27 @@ TEST_F(TListPassesTest, RecaptionsOnAWorkerAndSortsByTheSortBox) {
     EXPECT_GT(ListView_GetColumnWidth(Window->FolderListView().Handle(), 0), 32);
 }
 
+TEST_F(TListPassesTest, AnotherCaptionKeywordRecaptionsAndKeepsTheSelectedFile) {
+    const TScratchFolder scratch;
+    scratch.Write(L"1.ies", IesFile("Zeta"));
+    scratch.Write(L"2.ies", IesFile("Alpha"));
+    ListFolder(scratch.Path(), 0);
+    TListView& view = Window->FolderListView();
+    const int second = Captions().at(0) == L"2.ies" ? 0 : 1;
+    view.SetItemIndex(second);
+    const TRowId chosen = State().List.Item(second).Id;
+
+    Window->Find<TComboBox>(L"ComboBoxCaption")->SetItemIndex(2);
+    Window->Passes().ComboBoxCaptionChange();
+
+    EXPECT_EQ(Captions(), (std::vector<std::wstring>{L"Alpha", L"Zeta"}));
+    ASSERT_GE(view.ItemFocused(), 0);
+    EXPECT_EQ(State().List.Item(view.ItemFocused()).Id, chosen) << "the same file stays focused after the sort";
+    EXPECT_TRUE(view.Enabled());
+    EXPECT_FALSE(State().ListRefillLock);
+    EXPECT_FALSE(Window->PanelProcessing().Visible());
+}
+
 TEST_F(TListPassesTest, SortsFoldersFirstThenFilesByTextOrByNumber) {
     const TScratchFolder scratch;
     scratch.MakeFolder(L"zz");

@@ -324,6 +324,8 @@ void TFolderNavigation::SetListCount() {
 void TFolderNavigation::FillListForNode(TTreeNode& node) {
     TMainState& state = parts_.State;
     TVirtualList& list = state.List;
+    // One pass from emptying to captioning: a close asked for meanwhile waits for all of it.
+    const TBusyScope busy(state);
     const TFlagScope lock(state.ListRefillLock, true);
     ClearFileList();
     state.LastSelected = NoRow;

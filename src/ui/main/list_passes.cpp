@@ -156,6 +156,9 @@ TListPasses::TListPasses(TMainParts& parts) : parts_(parts) {
         request.Caption = row.WideName;
         request.ImageIndex = row.SysIcon;
     };
+    if (auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption")) {
+        caption->OnChange = [this](TControl&) { ComboBoxCaptionChange(); };
+    }
     view.OnDataFind = [this](TListView&, const std::wstring& text, int start, int& found) {
         const TVirtualList& list = parts_.State.List;
         if (workerRuns_) {
@@ -393,6 +396,39 @@ void TListPasses::SortFileList(int state) {
     list.Sort([compare](const TVirtualItem& a, const TVirtualItem& b) { return compare(a, b) < 0; });
     ApplySelection(view, list.PlacesOf(saved));
     view.Invalidate();
+}
+
+void TListPasses::ComboBoxCaptionChange() {
+    TMainState& state = parts_.State;
+    TVirtualList& list = state.List;
+    TListView& view = parts_.Window.FolderListView();
+    const TBusyScope busy(state);
+    const TFlagScope lock(state.ListRefillLock, true);
+    const TListSelection saved = list.SelectionOf(view.ItemFocused(), SelectedRows(view));
+    view.SetEnabled(false);
+    const TScopeExit restore([&] {
+        HideProcessing();
+        view.SetEnabled(true);
+    });
+    list.ResetFilter();
+    view.SetItemCount(list.Count());
+    const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
+    const int key = caption != nullptr ? caption->ItemIndex() : 0;
+    // Three rows tell whether the files still need reading, and so whether a wait is worth showing.
+    const int boundary = list.FileRowStart();
+    const int last = list.Count() - 1;
+    if (key >= 1 && last > boundary) {
+        for (const int probe : {boundary, last, std::max(boundary, last - boundary)}) {
+            const TiesData* data = list.Item(probe).Data.get();
+            if (data != nullptr && data->State == TLoadState::NotRead) {
+                ShowProcessing(0, 0);
+                break;
+            }
+        }
+    }
+    UpdateCaptionWidth(true, true);
+    // The list filter, when one is set, is applied again here.
+    ApplySelection(view, list.PlacesOf(saved));
 }
 
 void TListPasses::ShowProcessing(int mode, int position) {

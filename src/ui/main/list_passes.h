@@ -33,6 +33,8 @@ public:
     void UpdateCaptionWidth(bool threaded, bool progress);
     // 0 leaves the order, 1 sorts by text, 2 logically (digit runs as numbers); the selection stays.
     void SortFileList(int state);
+    // The caption keyword changed: the rows are captioned, measured and sorted again, keeping the selection.
+    void ComboBoxCaptionChange();
 
     // The processing panel over the list: modes 0 to 5 choose its text and whether the gauge shows.
     void ShowProcessing(int mode, int position);
