@@ -16,6 +16,16 @@ class TListPasses;
 class TFileSelection;
 class TFolderNavigation;
 class TSettings;
+class TThumbnails;
+class TListFilter;
+class TFavorites;
+class TListMenu;
+class TListInput;
+class TFileCommands;
+class TConversions;
+class TMagnifier;
+class TOptionsPanel;
+class TDpiScaling;
 
 // A remembered favourite folder: its look state byte and its path.
 struct TFavoriteRec {
@@ -109,4 +119,14 @@ struct TMainParts {
     TFileSelection* Selection = nullptr;
     TFolderNavigation* Navigation = nullptr;
     TSettings* Settings = nullptr;
+    TThumbnails* Thumbnails = nullptr;
+    TListFilter* Filter = nullptr;
+    TFavorites* Favorites = nullptr;
+    TListMenu* Menu = nullptr;
+    TListInput* Input = nullptr;
+    TFileCommands* Commands = nullptr;
+    TConversions* Conversions = nullptr;
+    TMagnifier* Magnifier = nullptr;
+    TOptionsPanel* OptionsPanel = nullptr;
+    TDpiScaling* Dpi = nullptr;
 };

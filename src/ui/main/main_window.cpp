@@ -21,12 +21,22 @@
 #include "toolkit/splitter.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/context_menu.h"
+#include "ui/main/conversions.h"
 #include "ui/main/diagram_view.h"
+#include "ui/main/dpi_scaling.h"
+#include "ui/main/favorites.h"
+#include "ui/main/file_commands.h"
 #include "ui/main/file_selection.h"
 #include "ui/main/folder_navigation.h"
+#include "ui/main/list_filter.h"
+#include "ui/main/list_input.h"
 #include "ui/main/list_passes.h"
+#include "ui/main/magnifier.h"
 #include "ui/main/option_boxes.h"
+#include "ui/main/options_panel.h"
 #include "ui/main/settings.h"
+#include "ui/main/thumbnails.h"
 #include "ui/splash_window.h"
 
 #include <algorithm>
@@ -233,6 +243,27 @@ void TMainWindow::MakeConcerns() {
     parts_->Selection = selection_.get();
     parts_->Navigation = navigation_.get();
     parts_->Settings = settings_.get();
+    // The concerns of the list's work; each wires its own controls.
+    thumbnails_ = std::make_unique<TThumbnails>(*parts_);
+    filter_ = std::make_unique<TListFilter>(*parts_);
+    favorites_ = std::make_unique<TFavorites>(*parts_);
+    menu_ = std::make_unique<TListMenu>(*parts_);
+    input_ = std::make_unique<TListInput>(*parts_);
+    commands_ = std::make_unique<TFileCommands>(*parts_);
+    conversions_ = std::make_unique<TConversions>(*parts_);
+    magnifier_ = std::make_unique<TMagnifier>(*parts_);
+    optionsPanel_ = std::make_unique<TOptionsPanel>(*parts_);
+    dpi_ = std::make_unique<TDpiScaling>(*parts_);
+    parts_->Thumbnails = thumbnails_.get();
+    parts_->Filter = filter_.get();
+    parts_->Favorites = favorites_.get();
+    parts_->Menu = menu_.get();
+    parts_->Input = input_.get();
+    parts_->Commands = commands_.get();
+    parts_->Conversions = conversions_.get();
+    parts_->Magnifier = magnifier_.get();
+    parts_->OptionsPanel = optionsPanel_.get();
+    parts_->Dpi = dpi_.get();
 }
 
 void TMainWindow::SetMainCaption(const std::wstring& name) {

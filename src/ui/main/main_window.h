@@ -146,4 +146,14 @@ private:
     std::unique_ptr<TFileSelection> selection_;
     std::unique_ptr<TFolderNavigation> navigation_;
     std::unique_ptr<TSettings> settings_;
+    std::unique_ptr<TThumbnails> thumbnails_;
+    std::unique_ptr<TListFilter> filter_;
+    std::unique_ptr<TFavorites> favorites_;
+    std::unique_ptr<TListMenu> menu_;
+    std::unique_ptr<TListInput> input_;
+    std::unique_ptr<TFileCommands> commands_;
+    std::unique_ptr<TConversions> conversions_;
+    std::unique_ptr<TMagnifier> magnifier_;
+    std::unique_ptr<TOptionsPanel> optionsPanel_;
+    std::unique_ptr<TDpiScaling> dpi_;
 };
