@@ -129,6 +129,7 @@ protected:
         State().CurrentFilePath = L"Z:\\current.ies";
         Slider().SetMax(std::max<int>(0, ies.NumH - 1));
         Slider().SetMin(0);
+        Slider().SetEnabled(true);
         Slider().SetPosition(position);
         View().LastDrawnPlane = position;
         PictureSnapshot.reset();

@@ -145,11 +145,12 @@ TEST_F(TFolderNavigationTest, PathsOpenTheirOwnFolderAndRememberTheFile) {
         EXPECT_TRUE(SamePath(ListedPath(), Scratch.Path(test.Folder))) << Narrow(ListedPath());
         EXPECT_EQ(State().ListedNode, Tree().Selected());
         EXPECT_EQ(State().RememberedName, test.Name);
-        // Selection clears it when it has picked the row; here it waits.
-        EXPECT_TRUE(State().SelectPending);
+        // The selection has picked the remembered file, when there is one, and made it current.
+        EXPECT_FALSE(State().SelectPending);
+        const bool fileExists = std::wstring_view(test.Name) == L"lamp.ies";
+        EXPECT_EQ(State().CurrentFilePath.ends_with(L"\\lamp.ies"), fileExists) << Narrow(State().CurrentFilePath);
         EXPECT_TRUE(SamePath(State().CurrentFolder.ParsingName, Scratch.Path(test.Folder)));
         EXPECT_TRUE(SamePath(State().List.FolderPath(), Scratch.Path(test.Folder)));
-        EXPECT_FALSE(State().ListRefillLock);
     }
 }
 
@@ -171,10 +172,11 @@ TEST_F(TFolderNavigationTest, RowsAreTheParentRowThenTheSubfolders) {
     Named<TCheckBox>(L"CheckBoxUp").SetChecked(true);
     Navigate(Scratch.Path(L"A"));
     const std::wstring parent = ExtractFileNameW(Scratch.Root);
-    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"..", L"Sub1", L"Sub2"}));
+    // The folder's own file follows the folder rows.
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"..", L"Sub1", L"Sub2", L"lamp.ies"}));
     EXPECT_EQ(State().List.FileRowStart(), 3);
     EXPECT_EQ(List().Tag, 3);
-    EXPECT_EQ(List().ItemCount(), 3);
+    EXPECT_EQ(List().ItemCount(), 4);
     EXPECT_EQ(State().List.Item(1).NonFile, true);
     EXPECT_TRUE(SameItem(State().List.Item(1).Pidl.Get(), PidlFromPath(Scratch.Path(L"A\\Sub1")).Get()));
 
@@ -237,7 +239,7 @@ TEST_F(TFolderNavigationTest, UpToFolderMovesTheBoundaryAlsoUnderAFilter) {
     // The full list changed with the filtered one.
     up.SetChecked(false);
     list.ResetFilter();
-    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"Sub1", L"Sub2", L"keep.ies", L"drop.ies"}));
+    EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"Sub1", L"Sub2", L"lamp.ies", L"keep.ies", L"drop.ies"}));
     EXPECT_EQ(list.FileRowStart(), 2);
 }
 
