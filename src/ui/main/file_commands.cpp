@@ -1,15 +1,254 @@
 #include "ui/main/file_commands.h"
 
+#include <shellapi.h>
+
+#include "core/scope_guard.h"
+#include "core/win/file_system.h"
+#include "shell/com_ptr.h"
+#include "shell/drag_source.h"
+#include "shell/item_id_lists.h"
+#include "toolkit/list_view.h"
+#include "ui/main/file_selection.h"
 #include "ui/main/main_state.h"
+#include "ui/main/main_window.h"
 
-TFileCommands::TFileCommands(TMainParts& parts) : parts_(parts) {}
+#include <algorithm>
 
-void TFileCommands::OpenClick() {}
+namespace {
 
-void TFileCommands::OpenNotepadClick() {}
+std::wstring WithBackslash(std::wstring folder) {
+    if (!folder.empty() && folder.back() != L'\\') {
+        folder += L'\\';
+    }
+    return folder;
+}
 
-void TFileCommands::OpenFolderClick() {}
+std::wstring SystemFolder() {
+    wchar_t buffer[MAX_PATH] = {};
+    UINT length = GetSystemDirectoryW(buffer, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) {
+        length = GetWindowsDirectoryW(buffer, MAX_PATH);
+    }
+    return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(buffer, length);
+}
 
-void TFileCommands::ExploreClick() {}
+std::vector<int> SelectedIndexes(const TListView& view) {
+    std::vector<int> rows;
+    for (int index = view.NextSelected(-1); index >= 0; index = view.NextSelected(index)) {
+        rows.push_back(index);
+    }
+    return rows;
+}
 
-void TFileCommands::DeleteClick() {}
+} // namespace
+
+std::optional<TShellCommand> NotepadCommand(const std::wstring& path) {
+    if (path.empty()) {
+        return std::nullopt;
+    }
+    return TShellCommand{WithBackslash(SystemFolder()) + L"notepad.exe", L"\"" + path + L"\""};
+}
+
+TFileCommands::TFileCommands(TMainParts& parts) : parts_(parts) {
+    ShowMessage = [this](const std::wstring& text) {
+        MessageBoxW(parts_.Window.Handle(), text.c_str(), L"Candorix", MB_OK);
+    };
+    // The list's own mouse handling stays; the drag only watches the same events.
+    TListView& view = parts_.Window.FolderListView();
+    view.OnMouseDown = [this, earlier = view.OnMouseDown](TControl& sender, TMouseButton button, TShiftState shift,
+                                                          int x, int y) {
+        if (earlier) {
+            earlier(sender, button, shift, x, y);
+        }
+        ListMouseDown(button, x, y);
+    };
+    view.OnMouseMove = [this, earlier = view.OnMouseMove](TControl& sender, TShiftState shift, int x, int y) {
+        if (earlier) {
+            earlier(sender, shift, x, y);
+        }
+        ListMouseMove(shift, x, y);
+    };
+}
+
+void TFileCommands::OpenClick() {
+    const std::wstring& path = parts_.State.CurrentFilePath;
+    if (!path.empty()) {
+        ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+}
+
+void TFileCommands::OpenNotepadClick() {
+    if (const auto command = NotepadCommand(parts_.State.CurrentFilePath)) {
+        ShellExecuteW(nullptr, L"open", command->Program.c_str(), command->Parameters.c_str(), nullptr, SW_SHOWNORMAL);
+    }
+}
+
+void TFileCommands::OpenFolderClick() {
+    ShellExecuteFolder(L"open");
+}
+
+void TFileCommands::ExploreClick() {
+    ShellExecuteFolder(L"explore");
+}
+
+std::wstring TFileCommands::SelectedFolderPath() const {
+    const TMainState& state = parts_.State;
+    const TVirtualList& list = state.List;
+    if (!state.CurrentFilePath.empty()) {
+        return ExtractFilePathW(state.CurrentFilePath);
+    }
+    // A folder row stands for its folder; the parent row, like no selection, for the listed folder itself.
+    const int index = parts_.Window.FolderListView().ItemIndex();
+    if (index >= 0 && index < list.FileRowStart() && index < list.Count()) {
+        const TVirtualItem& row = list.Item(index);
+        if (row.Pidl) {
+            return WithBackslash(PidlToParsingName(row.Pidl.Get()));
+        }
+    }
+    return WithBackslash(list.FolderPath());
+}
+
+void TFileCommands::ShellExecuteFolder(const wchar_t* verb) {
+    const TVirtualList& list = parts_.State.List;
+    const std::wstring folder = SelectedFolderPath();
+    const ITEMIDLIST* pidl = list.FolderPidl();
+    const int index = parts_.Window.FolderListView().ItemIndex();
+    if (parts_.State.CurrentFilePath.empty() && index >= 0 && index < list.FileRowStart() && index < list.Count() &&
+        list.Item(index).Pidl) {
+        pidl = list.Item(index).Pidl.Get();
+    }
+    if (pidl != nullptr) {
+        TItemIdList copy = CopyItemIdList(pidl);
+        SHELLEXECUTEINFOW info{};
+        info.cbSize = sizeof info;
+        info.fMask = SEE_MASK_IDLIST | SEE_MASK_CONNECTNETDRV;
+        info.hwnd = parts_.Window.Handle();
+        info.lpVerb = verb;
+        info.nShow = SW_SHOWNORMAL;
+        info.hInstApp = GetModuleHandleW(nullptr);
+        info.lpIDList = copy.Get();
+        if (ShellExecuteExW(&info)) {
+            return;
+        }
+    }
+    if (!folder.empty()) {
+        ShellExecuteW(nullptr, nullptr, folder.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    }
+}
+
+std::vector<TRowId> TFileCommands::SelectedFileRows() const {
+    const TVirtualList& list = parts_.State.List;
+    std::vector<TRowId> rows;
+    for (const int index : SelectedIndexes(parts_.Window.FolderListView())) {
+        if (index >= list.FileRowStart() && index < list.Count() && list.Item(index).Data) {
+            rows.push_back(list.Item(index).Id);
+        }
+    }
+    return rows;
+}
+
+std::vector<std::wstring> TFileCommands::SelectedFilePaths() const {
+    const TVirtualList& list = parts_.State.List;
+    const std::wstring folder = WithBackslash(list.FolderPath());
+    std::vector<std::wstring> paths;
+    for (const TRowId id : SelectedFileRows()) {
+        paths.push_back(folder + list.FindRow(id)->Data->FileName);
+    }
+    return paths;
+}
+
+void TFileCommands::DeleteClick() {
+    const bool permanent = GetKeyState(VK_SHIFT) < 0;
+    const std::vector<TRowId> rows = SelectedFileRows();
+    if (rows.empty()) {
+        return;
+    }
+    const std::vector<std::wstring> paths = SelectedFilePaths();
+    if (ShellFileOp(parts_.Window.Handle(), FO_DELETE, permanent ? 0 : FOF_ALLOWUNDO, paths)) {
+        DeleteListItems(rows);
+    }
+}
+
+void TFileCommands::DeleteListItems(const std::vector<TRowId>& rows) {
+    TMainState& state = parts_.State;
+    TVirtualList& list = state.List;
+    TListView& view = parts_.Window.FolderListView();
+    const TListSelection saved = list.SelectionOf(view.ItemFocused(), SelectedIndexes(view));
+    const std::wstring folder = WithBackslash(list.FolderPath());
+    bool currentGone = false;
+    {
+        // The list's change events wait until the rows and the selection agree again.
+        list.BeginUpdate();
+        const TScopeExit endUpdate([&] { list.EndUpdate(); });
+        for (const TRowId id : rows) {
+            const TVirtualItem* row = list.FindRow(id);
+            if (row == nullptr) {
+                continue;
+            }
+            currentGone = currentGone || id == state.LastSelected ||
+                          (row->Data && folder + row->Data->FileName == state.CurrentFilePath);
+            const int index = list.IndexOfId(id);
+            if (index >= 0) {
+                list.Delete(index);
+            }
+        }
+        // The model removes rows from both lists, so a filter stays consistent; the filter concern's Reapply()
+        // belongs here once it exists.
+        view.SetItemCount(list.Count());
+        view.Redraw(0, std::max(list.Count() - 1, 0));
+        const TSelectionPlaces places = list.PlacesOf(saved);
+        view.SelectAll(false);
+        for (const int index : places.Selected) {
+            view.SetSelected(index, true);
+        }
+        if (places.Focused >= 0) {
+            view.SetItemFocused(places.Focused);
+        }
+    }
+    if (currentGone) {
+        state.LastSelected = NoRow;
+        if (parts_.Selection != nullptr) {
+            parts_.Selection->SelectListFile(-1);
+        }
+        parts_.Window.UpdateMainCaption();
+    }
+}
+
+void TFileCommands::ListMouseDown(TMouseButton button, int x, int y) {
+    const TVirtualList& list = parts_.State.List;
+    const int index = parts_.Window.FolderListView().ItemIndex();
+    dragArmed_ = button == TMouseButton::Left && index >= list.FileRowStart() && index < list.Count();
+    pressPoint_ = POINT{x, y};
+}
+
+void TFileCommands::ListMouseMove(TShiftState shift, int x, int y) {
+    if (!dragArmed_) {
+        return;
+    }
+    dragArmed_ = false;
+    if (shift == TShiftState::Left && (x != pressPoint_.x || y != pressPoint_.y)) {
+        DragSelectedFiles();
+    }
+}
+
+void TFileCommands::DragSelectedFiles() {
+    const std::vector<std::wstring> paths = SelectedFilePaths();
+    if (paths.empty()) {
+        return;
+    }
+    // Drag and drop needs OLE on this thread; a second initialisation only counts.
+    const HRESULT ole = OleInitialize(nullptr);
+    const auto data = TComPtr<THDropDataObject>::Adopt(new THDropDataObject(POINT{0, 0}, true));
+    for (const std::wstring& path : paths) {
+        data->Add(path);
+    }
+    const auto source = TComPtr<TFileDropSource>::Adopt(new TFileDropSource);
+    DWORD effect = DROPEFFECT_NONE;
+    const HRESULT result = DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect);
+    if (SUCCEEDED(ole)) {
+        OleUninitialize();
+    }
+    if (result != DRAGDROP_S_DROP && result != DRAGDROP_S_CANCEL) {
+        ShowMessage(result == E_OUTOFMEMORY ? L"Out of memory" : L"Something bad happened");
+    }
+}
