@@ -359,6 +359,28 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
     params.LabelRect = view_.ItemRect(index, LVIR_LABEL);
     params.IconRect = view_.ItemRect(index, LVIR_ICON);
     params.IsFile = index >= list.FileRowStart();
+    // The cell is composed off-screen and copied in one operation, so that it does not flicker.
+    RECT bounds{};
+    UnionRect(&bounds, &params.IconRect, &params.LabelRect);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    if (!cellSurface_ || cellSurface_.Width() < width || cellSurface_.Height() < height) {
+        cellSurface_ = TDibSurface::Create(std::max(width, cellSurface_ ? cellSurface_.Width() : 0),
+                                           std::max(height, cellSurface_ ? cellSurface_.Height() : 0));
+    }
+    if (cellSurface_) {
+        params.Canvas = cellSurface_.Dc();
+        OffsetRect(&params.IconRect, -bounds.left, -bounds.top);
+        OffsetRect(&params.LabelRect, -bounds.left, -bounds.top);
+    }
+    const TScopeExit copied([&] {
+        if (cellSurface_) {
+            BitBlt(dc, bounds.left, bounds.top, width, height, cellSurface_.Dc(), 0, 0, SRCCOPY);
+        }
+    });
     // A paint never raises: whatever goes wrong with a file, its cell shows as an invalid record.
     try {
         TVirtualItem& row = *params.Row;
@@ -376,7 +398,9 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
 }
 
 void TThumbnails::DrawCell(TListDrawParams& params) {
-    FillSolid(params.Canvas, params.IconRect, GetSysColor(COLOR_WINDOW));
+    RECT cell{};
+    UnionRect(&cell, &params.IconRect, &params.LabelRect);
+    FillSolid(params.Canvas, cell, GetSysColor(COLOR_WINDOW));
     DrawThumbnail(params);
     FinishCell(params);
 }
@@ -439,7 +463,9 @@ void TThumbnails::DrawPicture(const TListDrawParams& params, HDC target) {
 }
 
 void TThumbnails::DrawInvalidCell(TListDrawParams& params) {
-    FillSolid(params.Canvas, params.IconRect, GetSysColor(COLOR_WINDOW));
+    RECT cell{};
+    UnionRect(&cell, &params.IconRect, &params.LabelRect);
+    FillSolid(params.Canvas, cell, GetSysColor(COLOR_WINDOW));
     TDibSurface& surface = parts_.State.List.Surface();
     if (surface) {
         const int side = parts_.State.ThumbSize;
@@ -461,16 +487,19 @@ void TThumbnails::DrawInvalidCell(TListDrawParams& params) {
 
 void TThumbnails::DrawCaption(const TListDrawParams& params) {
     const RECT& label = params.LabelRect;
-    const int width = label.right - label.left;
-    const int height = label.bottom - label.top;
-    if (width <= 0 || height <= 0 || params.Row == nullptr) {
+    if (label.right <= label.left || label.bottom <= label.top || params.Row == nullptr) {
         return;
     }
-    LOGFONTW description{};
-    GetObjectW(view_.FontHandle(), sizeof(description), &description);
-    description.lfUnderline = params.UnderlineCold || (params.Hot && params.UnderlineHot);
-    const TFont font = MakeFont(description);
-
+    const HFONT viewFont = view_.FontHandle();
+    if (viewFont != captionFontSource_) {
+        LOGFONTW description{};
+        GetObjectW(viewFont, sizeof(description), &description);
+        captionFont_ = MakeFont(description);
+        description.lfUnderline = TRUE;
+        underlinedFont_ = MakeFont(description);
+        captionFontSource_ = viewFont;
+    }
+    const bool underline = params.UnderlineCold || (params.Hot && params.UnderlineHot);
     COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
     COLORREF back = GetSysColor(COLOR_WINDOW);
     if (params.Hot && params.HandPoint) {
@@ -480,17 +509,15 @@ void TThumbnails::DrawCaption(const TListDrawParams& params) {
         text = GetSysColor(COLOR_HIGHLIGHTTEXT);
         back = GetSysColor(params.ListFocused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW);
     }
-    const TMemoryDC dc(CreateCompatibleDC(params.Canvas));
-    const TBitmap bitmap(CreateCompatibleBitmap(params.Canvas, width, height));
-    const HGDIOBJ oldBitmap = SelectObject(dc.Get(), bitmap.Get());
-    const HGDIOBJ oldFont = SelectObject(dc.Get(), font.Get());
-    FillSolid(dc.Get(), RECT{0, 0, width, height}, back);
-    SetBkMode(dc.Get(), TRANSPARENT);
-    SetTextColor(dc.Get(), text);
-    RECT area{0, 0, width, height};
+    const HDC dc = params.Canvas;
+    const HGDIOBJ oldFont = SelectObject(dc, underline ? underlinedFont_.Get() : captionFont_.Get());
+    FillSolid(dc, label, back);
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, text);
+    RECT area = label;
     const std::wstring& caption = params.Row->WideName;
-    DrawTextW(dc.Get(), caption.c_str(), static_cast<int>(caption.size()), &area, CaptionFormat);
-    BitBlt(params.Canvas, label.left, label.top, width, height, dc.Get(), 0, 0, SRCCOPY);
-    SelectObject(dc.Get(), oldFont);
-    SelectObject(dc.Get(), oldBitmap);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area, CaptionFormat);
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
 }

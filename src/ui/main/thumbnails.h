@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include "toolkit/dib_surface.h"
 #include "toolkit/gdi_handles.h"
 #include "toolkit/list_view.h"
 #include "ui/render_params.h"
@@ -108,6 +109,11 @@ private:
     TImageListHandle imageList_;
     TRenderWindowSettings renderSettings_;
     TThumbCounts counts_;
+    // The cell's picture before it goes on screen, and the caption fonts made from the list view's.
+    TDibSurface cellSurface_;
+    HFONT captionFontSource_ = nullptr;
+    TFont captionFont_;
+    TFont underlinedFont_;
     // The data request of the list passes, which serves list rows; thumbnail rows take their image here.
     std::function<void(TListView&, TListItemRequest&)> passesData_;
 };
