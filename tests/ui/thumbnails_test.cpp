@@ -1,0 +1,211 @@
+#include <windows.h>
+
+#include "shell/com_fixture.h"
+#include "shell/item_id_lists.h"
+#include "support/scratch_folder.h"
+#include "toolkit/application.h"
+#include "toolkit/check_box.h"
+#include "toolkit/list_view.h"
+#include "toolkit/panel.h"
+#include "toolkit/tree_view.h"
+#include "toolkit/window_driver.h"
+#include "ui/main/diagram_view.h"
+#include "ui/main/list_passes.h"
+#include "ui/main/main_window.h"
+#include "ui/main/thumbnails.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A small type C file whose diagram is a curve on one plane.
+const std::string IesText = "IESNA:LM-63-2002\r\n[TEST]T1\r\nTILT=NONE\r\n1 -1 1 3 1 1 2 0.1 0.1 0\r\n1 1 10\r\n"
+                            "0 45 90\r\n0\r\n100 80 10\r\n";
+
+class TThumbnailsTest : public TComTest {
+protected:
+    void SetUp() override {
+        TComTest::SetUp();
+        Application().OnException = [this](std::exception_ptr error) {
+            Errors.push_back(TApplication::ExceptionText(error));
+        };
+        Window = CreateForm<TMainWindow>();
+        Window->Show();
+        ASSERT_TRUE(PumpUntil([&] { return Window->Active() && Window->State().FormReady; }));
+    }
+
+    void TearDown() override {
+        Window.reset();
+        Application().OnException = nullptr;
+        PumpPending();
+        TComTest::TearDown();
+        EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? ""
+                                                       : std::string(Errors.front().begin(), Errors.front().end()));
+    }
+
+    TMainState& State() { return Window->State(); }
+    TThumbnails& Thumbs() { return *Window->Parts().Thumbnails; }
+    TListView& View() { return Window->FolderListView(); }
+
+    void ListFolder(const std::wstring& path) {
+        State().List.Clear();
+        const TItemIdList pidl = PidlFromPath(path);
+        ASSERT_TRUE(pidl);
+        Window->Passes().FillFileList(pidl.Get());
+    }
+
+    // Paints the list now, as the system would for a change.
+    void Paint() { RedrawWindow(View().Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
+
+    // The rows whose cells lie at least partly in the list's client area.
+    std::vector<int> RowsInView() {
+        RECT client{};
+        GetClientRect(View().Handle(), &client);
+        std::vector<int> rows;
+        for (int index = 0; index < State().List.Count(); ++index) {
+            RECT cell = View().ItemRect(index);
+            RECT common{};
+            if (IntersectRect(&common, &cell, &client)) {
+                rows.push_back(index);
+            }
+        }
+        return rows;
+    }
+
+    std::vector<int> RowsRead() {
+        std::vector<int> rows;
+        for (int index = 0; index < State().List.Count(); ++index) {
+            if (State().List.Item(index).Data->State != TLoadState::NotRead) {
+                rows.push_back(index);
+            }
+        }
+        return rows;
+    }
+
+    std::vector<int> RowsCached(bool rendered) {
+        std::vector<int> rows;
+        for (int index = 0; index < State().List.Count(); ++index) {
+            const TVirtualItem& row = State().List.Item(index);
+            if (!(rendered ? row.RenderThumb : row.DiagramThumb).Stale) {
+                rows.push_back(index);
+            }
+        }
+        return rows;
+    }
+
+    LONG_PTR ViewType() { return GetWindowLongPtrW(View().Handle(), GWL_STYLE) & LVS_TYPEMASK; }
+
+    TFormPtr<TMainWindow> Window;
+    std::vector<std::wstring> Errors;
+};
+
+TEST_F(TThumbnailsTest, TheThreeViewsSwitchTheListStyleAndItsImages) {
+    const TScratchFolder scratch;
+    scratch.Write(L"a.ies", IesText);
+    scratch.Write(L"b.ldt", "not read here");
+    ListFolder(scratch.Path());
+
+    Thumbs().SetViewStyle(1);
+    EXPECT_EQ(ViewType(), LVS_ICON);
+    const HIMAGELIST thumbs = Thumbs().ThumbImageList();
+    ASSERT_NE(thumbs, nullptr);
+    EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), thumbs);
+    int cx = 0;
+    int cy = 0;
+    ASSERT_TRUE(ImageList_GetIconSize(thumbs, &cx, &cy));
+    EXPECT_EQ(cx, State().ThumbSize);
+    // The frame, the folder and the four file kinds; the rows bring no other icon.
+    EXPECT_EQ(ImageList_GetImageCount(thumbs), 6);
+    const DWORD spacing = ListView_GetItemSpacing(View().Handle(), FALSE);
+    EXPECT_EQ(LOWORD(spacing), State().ThumbSize + State().ThumbBorder);
+    EXPECT_GE(HIWORD(spacing), State().ThumbSize + State().ThumbBorder / 2);
+    EXPECT_EQ(State().List.Item(0).ImageIndex, 2) << "an IES row takes the IES kind's image";
+
+    Thumbs().SetViewStyle(2);
+    EXPECT_EQ(Thumbs().ViewKind(), TListKind::Rendered);
+    EXPECT_EQ(ViewType(), LVS_ICON);
+    EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), Thumbs().ThumbImageList());
+
+    Thumbs().SetViewStyle(0);
+    EXPECT_EQ(ViewType(), LVS_LIST);
+    EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), GetSystemImageList(SHIL_LARGE));
+    EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_SMALL), GetSystemImageList(SHIL_SMALL));
+    EXPECT_FALSE(Window->PanelProcessing().Visible());
+}
+
+TEST_F(TThumbnailsTest, PaintingReadsOnlyThePaintedRowsAndRepaintsFromTheirSlots) {
+    const TScratchFolder scratch;
+    for (int i = 0; i < 60; ++i) {
+        scratch.Write(L"lamp " + std::to_wstring(100 + i) + L".ies", IesText);
+    }
+    ListFolder(scratch.Path());
+    ASSERT_EQ(RowsRead().size(), 0U);
+
+    for (const bool rendered : {false, true}) {
+        SCOPED_TRACE(rendered ? "rendered" : "diagram");
+        Thumbs().SetViewStyle(rendered ? 2 : 1);
+        Paint();
+        const std::vector<int> shown = RowsInView();
+        ASSERT_FALSE(shown.empty());
+        ASSERT_LT(shown.size(), 60U) << "the test needs rows out of view";
+        EXPECT_EQ(RowsRead(), shown);
+        EXPECT_EQ(RowsCached(rendered), shown);
+        const int drawn = Thumbs().Counts().Drawn;
+
+        // Again: every picture comes back from its slot.
+        const int restored = Thumbs().Counts().Restored;
+        Paint();
+        EXPECT_EQ(Thumbs().Counts().Drawn, drawn);
+        EXPECT_EQ(Thumbs().Counts().Restored - restored, static_cast<int>(shown.size()));
+    }
+
+    // An option of the diagrams drops the diagram thumbnails, and their view draws them again.
+    Thumbs().SetViewStyle(1);
+    Paint();
+    const int drawn = Thumbs().Counts().Drawn;
+    Window->Diagram().RepaintListView();
+    EXPECT_TRUE(RowsCached(false).empty());
+    Paint();
+    EXPECT_EQ(Thumbs().Counts().Drawn - drawn, static_cast<int>(RowsInView().size()));
+    EXPECT_EQ(RowsCached(false), RowsInView());
+
+    // Unchecked "Advanced repaint" draws every time and keeps nothing.
+    Window->Find<TCheckBox>(L"CheckBoxMethod")->SetState(TCheckState::Unchecked);
+    Paint();
+    const int uncached = Thumbs().Counts().Drawn;
+    Paint();
+    EXPECT_EQ(Thumbs().Counts().Drawn - uncached, static_cast<int>(RowsInView().size()));
+    EXPECT_TRUE(RowsCached(false).empty());
+}
+
+TEST_F(TThumbnailsTest, ARefusedOrVanishedFilePaintsAsInvalidWithoutRaising) {
+    const TScratchFolder scratch;
+    scratch.Write(L"bad.ies", "this is no photometric file\r\n");
+    scratch.Write(L"gone.ies", IesText);
+    scratch.Write(L"good.ies", IesText);
+    ListFolder(scratch.Path());
+    DeleteFileW(scratch.Path(L"gone.ies").c_str());
+    // The reader raises for the bad file now; a paint must not.
+    Window->Find<TCheckBox>(L"CheckBoxMessages")->SetChecked(true);
+
+    for (const int view : {1, 2}) {
+        Thumbs().SetViewStyle(view);
+        Paint();
+        PumpPending();
+    }
+    ASSERT_EQ(RowsRead().size(), 3U);
+    for (int index = 0; index < State().List.Count(); ++index) {
+        const TVirtualItem& row = State().List.Item(index);
+        SCOPED_TRACE(std::string(row.AnsiName));
+        EXPECT_EQ(row.Data->Ies.Invalid, row.Data->FileName != L"good.ies");
+        EXPECT_FALSE(row.DiagramThumb.Stale);
+        EXPECT_FALSE(row.RenderThumb.Stale);
+    }
+    EXPECT_TRUE(View().Enabled());
+    EXPECT_TRUE(Window->FolderTreeView().Enabled());
+}
+
+} // namespace
