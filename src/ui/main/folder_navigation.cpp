@@ -19,6 +19,7 @@
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
+#include "ui/main/thumbnails.h"
 
 namespace {
 
@@ -341,7 +342,9 @@ void TFolderNavigation::FillListForNode(TTreeNode& node) {
     if (const TShellNode* record = NodeRecord(&node); record != nullptr && list.IsIdle() && parts_.Passes) {
         parts_.Passes->FillFileList(record->AbsPidl.Get());
     }
-    // The thumbnail views rebuild their pictures for the new rows here, once they exist.
+    if (parts_.Thumbnails != nullptr && parts_.Thumbnails->ThumbnailView()) {
+        parts_.Thumbnails->RebuildThumbImageList();
+    }
     SetListCount();
     // The folder's favourite view state is applied here, once the favourites exist.
     if (parts_.Passes != nullptr) {

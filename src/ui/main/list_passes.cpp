@@ -20,6 +20,7 @@
 #include "toolkit/threads.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
+#include "ui/main/thumbnails.h"
 
 #include <algorithm>
 #include <exception>
@@ -300,8 +301,9 @@ void TListPasses::UpdateCaptionWidth(bool threaded, bool progress) {
     const auto* listStyle = parts_.Window.Find<TRadioButton>(L"RadioButtonList");
     if (listStyle == nullptr || listStyle->Checked()) {
         FitListColumn(widest);
+    } else if (parts_.Thumbnails != nullptr) {
+        parts_.Thumbnails->UpdateCaptionSpacing();
     }
-    // The icon spacing of the thumbnail views follows with those views.
 }
 
 int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress) {

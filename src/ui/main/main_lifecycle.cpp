@@ -22,6 +22,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/tree_view.h"
 #include "ui/main/diagram_view.h"
+#include "ui/main/dpi_scaling.h"
 #include "ui/main/folder_navigation.h"
 #include "ui/main/settings.h"
 #include "ui/splash_window.h"
@@ -195,6 +196,7 @@ void TMainWindow::FormShow() {
         CloseSplash(1000);
         PostMessageW(Handle(), WMDeferredStart, 0, 0);
     }
+    dpi_->ApplyDpiSetting();
     panelInfo_->SetHeight(InfoPanelHeight(state_.InfoLines, true));
 }
 
