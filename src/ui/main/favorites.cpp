@@ -8,6 +8,7 @@
 #include "toolkit/list_box.h"
 #include "toolkit/list_view.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/folder_navigation.h"
 #include "ui/main/list_filter.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
@@ -271,6 +272,11 @@ void TFavorites::OpenFavorite(int index) {
     StoreFavoriteState(GetNodePidl(parts_.State.ListedNode));
     const TItemIdList target = CopyItemIdList(folder);
     parts_.Tree.ExpandToPidl(target.Get());
+    // The tree lists nothing during its own walk; the folder reached is listed once the walk has ended.
+    if (TTreeNode* selected = parts_.Window.FolderTreeView().Selected();
+        selected != parts_.State.ListedNode && parts_.Navigation != nullptr) {
+        parts_.Navigation->TreeChange(selected);
+    }
     if (parts_.State.ListedNode != nullptr) {
         ApplyFavoriteState(GetNodePidl(parts_.State.ListedNode));
     }
