@@ -1,17 +1,362 @@
 #include "ui/main/favorites.h"
 
+#include "core/paths.h"
+#include "shell/folder_tree.h"
+#include "toolkit/button.h"
+#include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/list_box.h"
+#include "toolkit/list_view.h"
+#include "toolkit/tree_view.h"
+#include "ui/main/folder_navigation.h"
+#include "ui/main/list_filter.h"
+#include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
+#include "ui/main/main_window.h"
+#include "ui/main/thumbnails.h"
 
-TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {}
+#include <algorithm>
 
-void TFavorites::AddToFavoritesClick() {}
+namespace {
 
-void TFavorites::OpenFavorite(int /*index*/) {}
+constexpr int FavoriteItemHeight = 13;
+constexpr int ViewModes = 3;
 
-bool TFavorites::IsFavorite(const ITEMIDLIST* /*folder*/) const {
-    return false;
+std::wstring WithoutTrailingBackslash(std::wstring text) {
+    if (text.size() > 1 && text.back() == L'\\') {
+        text.pop_back();
+    }
+    return text;
 }
 
-void TFavorites::StoreFavoriteState(const ITEMIDLIST* /*folder*/) {}
+std::wstring FolderDisplayName(const ITEMIDLIST* pidl) {
+    SHFILEINFOW info{};
+    if (SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl), 0, &info, sizeof info, SHGFI_PIDL | SHGFI_DISPLAYNAME) != 0 &&
+        info.szDisplayName[0] != L'\0') {
+        return info.szDisplayName;
+    }
+    const std::wstring parsing = GetDisplayNameW(DesktopFolder(), pidl, SHGDN_FORPARSING | SHGDN_FORADDRESSBAR);
+    return ExtractFileNameW(WithoutTrailingBackslash(parsing));
+}
 
-void TFavorites::ApplyFavoriteState(const ITEMIDLIST* /*folder*/) {}
+} // namespace
+
+struct TFavorites::TFavorite {
+    std::uint8_t State = 0;
+    TItemIdList Pidl;
+    std::wstring Path;
+    std::wstring FullName;
+    std::wstring DisplayName;
+};
+
+TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
+    TMainWindow& window = parts_.Window;
+    box_ = window.Find<TListBox>(L"ListBoxFavorites");
+    if (box_ != nullptr) {
+        box_->SetItemHeight(FavoriteItemHeight);
+        box_->OnDrawItem = [this](TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
+            DrawItem(box, index, dc, rect, state);
+        };
+        box_->OnClick = [this](TControl&) {
+            if (auto* remove = parts_.Window.Find<TButton>(L"ButtonRemove")) {
+                remove->SetEnabled(box_->ItemIndex() >= 0);
+            }
+        };
+        box_->OnDblClick = [this](TControl&) {
+            if (box_->ItemIndex() >= 0) {
+                OpenFavorite(box_->ItemIndex());
+            }
+        };
+        box_->OnKeyDown = [this](TControl&, WORD& key, TShiftState) {
+            if (key == VK_RETURN && box_->ItemIndex() >= 0) {
+                OpenFavorite(box_->ItemIndex());
+            }
+        };
+        box_->OnMouseMove = [this](TControl&, TShiftState, int x, int y) { HoverFavorite(box_->ItemAt({x, y})); };
+        box_->OnExit = [this](TControl&) { HoverFavorite(-1); };
+    }
+    if (auto* add = window.Find<TButton>(L"ButtonAdd")) {
+        add->OnClick = [this](TControl&) { AddToFavoritesClick(); };
+    }
+    if (auto* remove = window.Find<TButton>(L"ButtonRemove")) {
+        remove->OnClick = [this](TControl&) { RemoveClick(); };
+    }
+    if (auto* keep = window.Find<TCheckBox>(L"CheckBoxFavs")) {
+        keep->OnClick = [this](TControl&) {
+            for (const wchar_t* name : {L"CheckBoxFavViews", L"CheckBoxFavCaptions"}) {
+                if (auto* part = parts_.Window.Find<TCheckBox>(name)) {
+                    part->SetEnabled(Checked(L"CheckBoxFavs"));
+                }
+            }
+        };
+    }
+}
+
+TFavorites::~TFavorites() = default;
+
+bool TFavorites::Checked(const wchar_t* name) const {
+    const auto* box = parts_.Window.Find<TCheckBox>(name);
+    return box != nullptr && box->Checked();
+}
+
+TFavorites::TFavorite* TFavorites::At(int index) const {
+    if (box_ == nullptr || index < 0 || index >= box_->Count()) {
+        return nullptr;
+    }
+    return reinterpret_cast<TFavorite*>(box_->ItemData(index));
+}
+
+int TFavorites::Count() const {
+    return box_ != nullptr ? box_->Count() : 0;
+}
+
+int TFavorites::AddFavorite(const std::wstring& path, std::uint8_t state, TItemIdList pidl) {
+    auto favorite = std::make_unique<TFavorite>();
+    favorite->State = state;
+    favorite->Path = path;
+    std::wstring text;
+    if (pidl) {
+        favorite->DisplayName = FolderDisplayName(pidl.Get());
+        favorite->FullName = PidlToEditingName(pidl.Get());
+        text = favorite->DisplayName;
+    } else {
+        text = ExtractFileNameW(WithoutTrailingBackslash(path));
+        if (text.empty()) {
+            text = path;
+        }
+        favorite->FullName = L"* " + path;
+    }
+    favorite->Pidl = std::move(pidl);
+    TFavorite* record = favorite.get();
+    items_.push_back(std::move(favorite));
+    const int index = box_ != nullptr ? box_->Add(text, reinterpret_cast<std::intptr_t>(record)) : -1;
+    SyncRecords();
+    return index;
+}
+
+int TFavorites::AddFavoriteByPath(const std::wstring& path, std::uint8_t state) {
+    return AddFavorite(path, state, PidlFromPath(path));
+}
+
+int TFavorites::AddFavoriteByPidl(const ITEMIDLIST* folder) {
+    return AddFavorite(PidlToParsingName(folder), CurrentFolderState(), CopyItemIdList(folder));
+}
+
+void TFavorites::RemoveFavorite(int index) {
+    const TFavorite* favorite = At(index);
+    if (favorite == nullptr) {
+        return;
+    }
+    box_->Delete(index);
+    std::erase_if(items_, [favorite](const std::unique_ptr<TFavorite>& item) { return item.get() == favorite; });
+    hovered_ = -1;
+    SyncRecords();
+}
+
+void TFavorites::SyncRecords() {
+    std::vector<TFavoriteRec>& records = parts_.State.Favorites;
+    records.clear();
+    for (const auto& item : items_) {
+        records.push_back({item->State, item->Path});
+    }
+}
+
+void TFavorites::LoadFromState() {
+    const std::vector<TFavoriteRec> records = parts_.State.Favorites;
+    if (box_ != nullptr) {
+        box_->Clear();
+    }
+    items_.clear();
+    hovered_ = -1;
+    for (const TFavoriteRec& record : records) {
+        AddFavoriteByPath(record.Path, record.State);
+    }
+    SyncRecords();
+    UpdateAddButton();
+}
+
+int TFavorites::FindFavorite(const ITEMIDLIST* folder) const {
+    if (folder == nullptr) {
+        return -1;
+    }
+    for (int index = Count() - 1; index >= 0; --index) {
+        const TFavorite* favorite = At(index);
+        if (favorite != nullptr && favorite->Pidl &&
+            HRESULT_CODE(DesktopFolder().CompareIDs(0, favorite->Pidl.Get(), folder)) == 0) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+bool TFavorites::IsFavorite(const ITEMIDLIST* folder) const {
+    return FindFavorite(folder) >= 0;
+}
+
+const ITEMIDLIST* TFavorites::FavoritePidl(int index) const {
+    const TFavorite* favorite = At(index);
+    return favorite != nullptr ? favorite->Pidl.Get() : nullptr;
+}
+
+std::uint8_t TFavorites::FavoriteState(int index) const {
+    const TFavorite* favorite = At(index);
+    return favorite != nullptr ? favorite->State : 0;
+}
+
+std::wstring TFavorites::FavoriteFullName(int index) const {
+    const TFavorite* favorite = At(index);
+    return favorite != nullptr ? favorite->FullName : std::wstring();
+}
+
+std::uint8_t TFavorites::CurrentFolderState(std::uint8_t from) const {
+    int state = from;
+    if (Checked(L"CheckBoxFavs")) {
+        if (Checked(L"CheckBoxFavViews")) {
+            state = (state & 0x0F) | ((parts_.State.ViewMode & 0x0F) << 4);
+        }
+        const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
+        if (Checked(L"CheckBoxFavCaptions") && caption != nullptr && caption->ItemIndex() >= 0) {
+            state = (state & 0xF0) | (caption->ItemIndex() & 0x0F);
+        }
+    }
+    return static_cast<std::uint8_t>(state);
+}
+
+void TFavorites::StoreFavoriteStateAt(int index) {
+    if (TFavorite* favorite = At(index)) {
+        favorite->State = CurrentFolderState(favorite->State);
+        SyncRecords();
+    }
+}
+
+void TFavorites::StoreFavoriteState(const ITEMIDLIST* folder) {
+    StoreFavoriteStateAt(FindFavorite(folder));
+}
+
+void TFavorites::ApplyFavoriteStateAt(int index) {
+    const TFavorite* favorite = At(index);
+    if (favorite == nullptr || !Checked(L"CheckBoxFavs")) {
+        return;
+    }
+    const int view = favorite->State >> 4;
+    const int key = favorite->State & 0x0F;
+    auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
+    if (view >= ViewModes || caption == nullptr || key >= caption->Count()) {
+        return;
+    }
+    if (Checked(L"CheckBoxFavViews") && view != parts_.State.ViewMode && parts_.Thumbnails != nullptr) {
+        parts_.Thumbnails->SetViewStyle(view);
+    }
+    if (Checked(L"CheckBoxFavCaptions") && key != caption->ItemIndex()) {
+        caption->SetItemIndex(key);
+        if (parts_.Passes != nullptr) {
+            parts_.Passes->ComboBoxCaptionChange();
+        }
+        // The new captions are filtered again when a filter is set.
+        if (parts_.Filter != nullptr) {
+            parts_.Filter->Reapply();
+        }
+    }
+}
+
+void TFavorites::ApplyFavoriteState(const ITEMIDLIST* folder) {
+    ApplyFavoriteStateAt(FindFavorite(folder));
+}
+
+void TFavorites::OpenFavorite(int index) {
+    const ITEMIDLIST* folder = FavoritePidl(index);
+    if (folder == nullptr) {
+        return;
+    }
+    // The folder left keeps its look, and the one opened gets its own back, also when the tree does not ask.
+    StoreFavoriteState(GetNodePidl(parts_.State.ListedNode));
+    const TItemIdList target = CopyItemIdList(folder);
+    parts_.Tree.ExpandToPidl(target.Get());
+    // The tree lists nothing during its own walk; the folder reached is listed once the walk has ended.
+    if (TTreeNode* selected = parts_.Window.FolderTreeView().Selected();
+        selected != parts_.State.ListedNode && parts_.Navigation != nullptr) {
+        parts_.Navigation->TreeChange(selected);
+    }
+    if (parts_.State.ListedNode != nullptr) {
+        ApplyFavoriteState(GetNodePidl(parts_.State.ListedNode));
+    }
+}
+
+void TFavorites::UpdateAddButton() {
+    auto* add = parts_.Window.Find<TButton>(L"ButtonAdd");
+    if (add == nullptr) {
+        return;
+    }
+    const TTreeNode* node = parts_.Window.FolderTreeView().Selected();
+    add->SetEnabled(node != nullptr && NodeRecord(node) != nullptr && IsParsableNode(node) &&
+                    !IsFavorite(GetNodePidl(node)));
+}
+
+void TFavorites::AddToFavoritesClick() {
+    TMainWindow& window = parts_.Window;
+    const TListView& view = window.FolderListView();
+    const TTreeNode* node = ListRowToTreeNode(view.ItemIndex(), window.FolderTreeView().Selected(), TRowTarget::Shown,
+                                              Checked(L"CheckBoxUp"), parts_.State.List.FileRowStart());
+    if (node == nullptr || NodeRecord(node) == nullptr || !IsParsableNode(node) || IsFavorite(GetNodePidl(node))) {
+        return;
+    }
+    AddFavoriteByPidl(GetNodePidl(node));
+    if (auto* add = window.Find<TButton>(L"ButtonAdd")) {
+        add->SetEnabled(false);
+    }
+}
+
+void TFavorites::RemoveClick() {
+    if (box_ == nullptr) {
+        return;
+    }
+    const int index = box_->ItemIndex();
+    if (index >= 0) {
+        RemoveFavorite(index);
+    }
+    const int count = box_->Count();
+    if (index >= count) {
+        if (count > 0) {
+            box_->SetItemIndex(count - 1);
+        } else if (auto* remove = parts_.Window.Find<TButton>(L"ButtonRemove")) {
+            remove->SetEnabled(false);
+        }
+    } else {
+        box_->SetItemIndex(index);
+    }
+    UpdateAddButton();
+}
+
+void TFavorites::HoverFavorite(int index) {
+    if (index == hovered_) {
+        return;
+    }
+    hovered_ = index;
+    if (index >= 0) {
+        parts_.Window.SetMainCaption(WithoutTrailingBackslash(FavoriteFullName(index)));
+    } else {
+        parts_.Window.UpdateMainCaption();
+    }
+}
+
+void TFavorites::DrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
+    const TFavorite* favorite = At(index);
+    const bool selected = (state & ODS_SELECTED) != 0;
+    const bool focused = GetFocus() == box.Handle();
+    const int back = selected ? (focused ? COLOR_HIGHLIGHT : COLOR_INACTIVECAPTION) : COLOR_WINDOW;
+    int fore = COLOR_WINDOWTEXT;
+    if (favorite == nullptr || !favorite->Pidl) {
+        fore = COLOR_GRAYTEXT;
+    } else if (selected && focused) {
+        fore = COLOR_HIGHLIGHTTEXT;
+    }
+    FillRect(dc, &rect, GetSysColorBrush(back));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(fore));
+    const std::wstring text =
+        favorite != nullptr && !favorite->DisplayName.empty() ? favorite->DisplayName : box.ItemText(index);
+    TextOutW(dc, rect.left + 2, rect.top, text.c_str(), static_cast<int>(text.size()));
+    if ((state & ODS_FOCUS) != 0) {
+        DrawFocusRect(dc, &rect);
+    }
+}

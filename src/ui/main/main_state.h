@@ -76,6 +76,10 @@ struct TMainState {
 
     TVirtualList List;
     TBrowseHistory History;
+
+    // Favourites: the list's view, 0 list, 1 diagram thumbnails, 2 rendered previews, as a favourite keeps it
+    // (the thumbnails' view switch).
+    int ViewMode = 0;
 };
 
 // Counts a list pass from its start to its end, also when it fails, so that a close asked for meanwhile runs once,

@@ -16,6 +16,7 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/favorites.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
 
@@ -329,6 +330,10 @@ void TSettings::Load() {
     dialog.PictureFilterIndex = in.Integer(DialogSection, L"indexD", 0);
 
     LoadFavorites(in, state.Favorites);
+    // The records stay as read; the favourites are made from them, those whose folders are gone included.
+    if (parts_.Favorites != nullptr) {
+        parts_.Favorites->LoadFromState();
+    }
 
     for (const TBoxSection& section : BoxSections) {
         if (auto* box = window.Find<TGroupBoxEx>(section.Name)) {
@@ -431,7 +436,10 @@ void TSettings::Save() {
                 SaveBox(*box, ini);
             }
         }
-        // The favourites stay in memory whatever happens here.
+        // The listed folder's favourite keeps the look it has now; the favourites stay in memory whatever happens here.
+        if (parts_.Favorites != nullptr) {
+            parts_.Favorites->StoreFavoriteState(GetNodePidl(state.ListedNode));
+        }
         SaveFavorites(ini, state.Favorites);
     } catch (...) {
         // What was written before the refusal stays in the file; the window reports the failure when it goes.
