@@ -15,6 +15,8 @@
 #include "ui/main/folder_navigation.h"
 #include "ui/main/main_window.h"
 
+#include <commctrl.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr int OptionsPanelWidth = 144;
+constexpr UINT_PTR ListSubclassId = 0x4C49;
 
 // The "List View" boxes and the list view's extended style each sets.
 struct TLookBox {
@@ -130,7 +133,9 @@ TListInput::TListInput(TMainParts& parts) : parts_(parts) {
     TListView& list = window.FolderListView();
     list.OnKeyDown = [this](TControl&, WORD& key, TShiftState shift) { FolderListViewKeyDown(key, shift); };
     list.OnKeyUp = [this](TControl&, WORD& key, TShiftState shift) { FolderListViewKeyUp(key, shift); };
-    list.OnMouseUp = [this](TControl&, TMouseButton button, TShiftState, int, int) { FolderListViewMouseUp(button); };
+    // The native list swallows its own right-button release in its drag test and tells it by WM_CONTEXTMENU, which
+    // also follows a release that it lets through; that message alone opens the menu.
+    SetWindowSubclass(list.Handle(), ListSubclassProc, ListSubclassId, reinterpret_cast<DWORD_PTR>(this));
     list.OnDblClick = [this](TControl&) { FolderListViewDblClick(); };
     list.OnChanging = [](TListView&, int, bool&) { ThreadHelper.FreeAll(); };
 
@@ -163,6 +168,24 @@ TListInput::TListInput(TMainParts& parts) : parts_(parts) {
     }
     window.PanelMain().OnExit = [this](TControl&) { PanelMainExit(); };
     ApplyListLook();
+}
+
+TListInput::~TListInput() {
+    RemoveWindowSubclass(parts_.Window.FolderListView().Handle(), ListSubclassProc, ListSubclassId);
+}
+
+LRESULT CALLBACK TListInput::ListSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR data) {
+    // A menu asked for from the keyboard comes with no position; the menu key is the key handler's.
+    if (message == WM_CONTEXTMENU && lParam != -1) {
+        try {
+            reinterpret_cast<TListInput*>(data)->FolderListViewMouseUp(TMouseButton::Right);
+        } catch (...) {
+            Application().HandleException();
+        }
+        return 0;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 void TListInput::FolderListViewKeyDown(WORD& key, TShiftState shift) {

@@ -22,6 +22,9 @@ class TListInput {
 public:
     // Wires the list's key, mouse and double-click events and the "List View" look boxes, and applies their look.
     explicit TListInput(TMainParts& parts);
+    ~TListInput();
+    TListInput(const TListInput&) = delete;
+    TListInput& operator=(const TListInput&) = delete;
 
     void FolderListViewKeyDown(WORD& key, TShiftState shift);
     void FolderListViewKeyUp(WORD& key, TShiftState shift);
@@ -44,6 +47,9 @@ public:
     void CheckBoxMessagesClick();
 
 private:
+    static LRESULT CALLBACK ListSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                             DWORD_PTR data);
+
     TMainParts& parts_;
     // The control that had the focus when the options panel was last shown.
     TWinControl* panelReturnFocus_ = nullptr;
