@@ -1,9 +1,451 @@
 #include "ui/main/list_input.h"
 
-#include "ui/main/main_state.h"
+#include "core/win/shared_state.h"
+#include "core/win/system_messages.h"
+#include "toolkit/application.h"
+#include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
+#include "toolkit/edit.h"
+#include "toolkit/list_view.h"
+#include "toolkit/panel.h"
+#include "toolkit/radio_button.h"
+#include "toolkit/speed_button.h"
+#include "toolkit/tree_view.h"
+#include "ui/main/context_menu.h"
+#include "ui/main/folder_navigation.h"
+#include "ui/main/main_window.h"
 
-TListInput::TListInput(TMainParts& parts) : parts_(parts) {}
+#include <commctrl.h>
 
-void TListInput::CopyFileNameClick() {}
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
-void TListInput::ShowOptionsPanelClick() {}
+namespace {
+
+constexpr int OptionsPanelWidth = 144;
+constexpr UINT_PTR ListSubclassId = 0x4C49;
+
+// The "List View" boxes and the list view's extended style each sets.
+struct TLookBox {
+    const wchar_t* Name;
+    DWORD Style;
+};
+constexpr TLookBox LookBoxes[] = {
+    {L"CheckBoxFlat", LVS_EX_FLATSB},
+    {L"CheckBoxLHotTrack", LVS_EX_TRACKSELECT},
+    {L"CheckBoxHandPont", LVS_EX_ONECLICKACTIVATE},
+    {L"CheckBoxUnderlineHot", LVS_EX_UNDERLINEHOT},
+    {L"CheckBoxUnderlineCold", LVS_EX_UNDERLINECOLD},
+};
+
+// Ctrl with these keys runs the menu item of that name.
+struct TCtrlKey {
+    WORD Key;
+    const wchar_t* Item;
+};
+constexpr TCtrlKey CtrlKeys[] = {
+    {'P', L"Print"},
+    {'R', L"Render"},
+    {'S', L"SaveBitmap"},
+    {'C', L"miCopytoClipboard"},
+    {'E', L"Explore1"},
+    {'O', L"ShowOptionsPanel"},
+    {'1', L"List1"},
+    {'2', L"Thumbnails1"},
+    {'3', L"RenderedPreview1"},
+    {VK_F1, L"Filename1"},
+    {VK_F2, L"Test1"},
+    {VK_F3, L"Manufacturer1"},
+    {VK_F4, L"Luminaire1"},
+    {VK_F5, L"Luminairecatalog1"},
+    {VK_F6, L"Lamp1"},
+    {VK_F7, L"Lampcatalog1"},
+    {VK_F9, L"Sort1"},
+};
+
+bool IsChecked(const TMainWindow& window, const wchar_t* name) {
+    const auto* box = window.Find<TCheckBox>(name);
+    return box != nullptr && box->Checked();
+}
+
+// Puts one memory block on the clipboard, which then owns it.
+void CopyToClipboardW(UINT format, const void* data, std::size_t size) {
+    const HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, size);
+    if (block == nullptr) {
+        return;
+    }
+    void* target = GlobalLock(block);
+    if (target == nullptr) {
+        GlobalFree(block);
+        return;
+    }
+    std::memcpy(target, data, size);
+    EmptyClipboard();
+    const bool handed = SetClipboardData(format, block) != nullptr;
+    GlobalUnlock(block);
+    if (!handed) {
+        GlobalFree(block);
+    }
+}
+
+} // namespace
+
+std::optional<double> ParseRounded(std::wstring_view text) {
+    while (!text.empty() && (text.front() == L' ' || text.front() == L'\t')) {
+        text.remove_prefix(1);
+    }
+    std::string narrow;
+    for (const wchar_t c : text) {
+        if (c > 0x7F) {
+            return std::nullopt;
+        }
+        narrow += static_cast<char>(c);
+    }
+    std::string_view digits = narrow;
+    bool negative = false;
+    if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    // from_chars takes no sign of its own here, so "--1" and "+-1" are refused.
+    if (digits.empty() || digits.front() == '+' || digits.front() == '-') {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (error != std::errc() || end != digits.data() + digits.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    value = std::nearbyint(value * 100) / 100;
+    return negative ? -value : value;
+}
+
+bool HoverTimeKeeps(wchar_t key, std::wstring_view text) {
+    if (key > L'9') {
+        return false;
+    }
+    return key != L'-' || text.find(L'-') == std::wstring_view::npos;
+}
+
+TListInput::TListInput(TMainParts& parts) : parts_(parts) {
+    TMainWindow& window = parts_.Window;
+    TListView& list = window.FolderListView();
+    list.OnKeyDown = [this](TControl&, WORD& key, TShiftState shift) { FolderListViewKeyDown(key, shift); };
+    list.OnKeyUp = [this](TControl&, WORD& key, TShiftState shift) { FolderListViewKeyUp(key, shift); };
+    // The native list swallows its own right-button release in its drag test and tells it by WM_CONTEXTMENU, which
+    // also follows a release that it lets through; that message alone opens the menu.
+    SetWindowSubclass(list.Handle(), ListSubclassProc, ListSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    list.OnDblClick = [this](TControl&) { FolderListViewDblClick(); };
+    list.OnChanging = [](TListView&, int, bool&) { ThreadHelper.FreeAll(); };
+
+    for (const TLookBox& box : LookBoxes) {
+        if (TControl* control = window.FindControl(box.Name)) {
+            // Every look box but the flat scroll bars takes part in the presets.
+            control->OnClick = [this, sync = box.Style != LVS_EX_FLATSB](TControl&) {
+                ApplyListLook();
+                if (sync && !applyingPreset_) {
+                    parts_.Navigation->SyncPresetRadios();
+                }
+            };
+        }
+    }
+    if (TControl* radio = window.FindControl(L"RadioButtonL9X")) {
+        radio->OnClick = [this](TControl&) { ApplyLookPreset(false, false, false, false); };
+    }
+    if (TControl* radio = window.FindControl(L"RadioButtonLXP")) {
+        radio->OnClick = [this](TControl&) { ApplyLookPreset(true, true, false, false); };
+    }
+    if (auto* edit = window.Find<TEdit>(L"EditHoverTime")) {
+        edit->OnKeyPress = [this](TControl&, wchar_t& key) { EditHoverTimeKeyPress(key); };
+        edit->OnKeyDown = [this](TControl&, WORD& key, TShiftState) { EditHoverTimeKeyDown(key); };
+    }
+    if (TControl* messages = window.FindControl(L"CheckBoxMessages")) {
+        messages->OnClick = [this](TControl&) { CheckBoxMessagesClick(); };
+    }
+    if (TControl* hide = window.FindControl(L"SpeedButtonHide")) {
+        hide->OnClick = [this](TControl&) { ButtonHideClick(); };
+    }
+    window.PanelMain().OnExit = [this](TControl&) { PanelMainExit(); };
+    ApplyListLook();
+}
+
+TListInput::~TListInput() {
+    RemoveWindowSubclass(parts_.Window.FolderListView().Handle(), ListSubclassProc, ListSubclassId);
+}
+
+LRESULT CALLBACK TListInput::ListSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                              DWORD_PTR data) {
+    // A menu asked for from the keyboard comes with no position; the menu key is the key handler's.
+    if (message == WM_CONTEXTMENU && lParam != -1) {
+        try {
+            reinterpret_cast<TListInput*>(data)->FolderListViewMouseUp(TMouseButton::Right);
+        } catch (...) {
+            Application().HandleException();
+        }
+        return 0;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void TListInput::FolderListViewKeyDown(WORD& key, TShiftState shift) {
+    TMainWindow& window = parts_.Window;
+    TListMenu& menu = *parts_.Menu;
+    TListView& list = window.FolderListView();
+    if (shift == TShiftState::Ctrl) {
+        if (key == 'F' || key == 'D') {
+            auto* button = window.Find<TSpeedButton>(key == 'F' ? L"SpeedButtonFit" : L"SpeedButtonOrtho");
+            if (button != nullptr && button->Enabled()) {
+                // A toggle button's click turns it over and runs its handler.
+                button->Click();
+            }
+            key = 0;
+            return;
+        }
+        if (key == 'A') {
+            SelectAllFiles();
+            key = 0;
+            return;
+        }
+        if (key == VK_RETURN) {
+            const int row = list.ItemIndex();
+            if (row >= 0 && row >= static_cast<int>(list.Tag)) {
+                menu.ClickItem(L"OpenNotepad1");
+            }
+            key = 0;
+            return;
+        }
+        for (const TCtrlKey& entry : CtrlKeys) {
+            if (entry.Key == key) {
+                menu.ClickItem(entry.Item);
+                key = 0;
+                return;
+            }
+        }
+    } else if (key == 'A' && shift.Has(TShiftState::Ctrl)) {
+        // The native list would select every row, folders too.
+        key = 0;
+        return;
+    }
+    if (key == VK_DELETE) {
+        menu.ClickItem(L"Delete1");
+        key = 0;
+        return;
+    }
+    if (shift == TShiftState::None) {
+        if (key == VK_BACK) {
+            TTreeView& tree = window.FolderTreeView();
+            if (TTreeNode* node = tree.Selected(); node != nullptr && node->Parent() != nullptr) {
+                tree.SetSelected(node->Parent());
+            }
+            key = 0;
+        } else if (key == VK_RETURN) {
+            FolderListViewDblClick();
+            key = 0;
+        }
+        return;
+    }
+    if (shift == TShiftState::Alt) {
+        parts_.Navigation->HistoryKey(key);
+    }
+}
+
+void TListInput::FolderListViewKeyUp(WORD& key, TShiftState shift) {
+    if (key == VK_F5 && shift == TShiftState::None) {
+        parts_.Menu->ClickItem(L"Refresh");
+        key = 0;
+    } else if (key == VK_APPS) {
+        const TListView& list = parts_.Window.FolderListView();
+        POINT point{0, 0};
+        if (const int row = list.ItemIndex(); row >= 0) {
+            const RECT icon = list.ItemRect(row, LVIR_ICON);
+            point = {(icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2};
+        }
+        ClientToScreen(list.Handle(), &point);
+        key = 0;
+        parts_.Menu->Popup(point.x, point.y);
+    }
+}
+
+void TListInput::FolderListViewMouseUp(TMouseButton button) {
+    if (button != TMouseButton::Right) {
+        return;
+    }
+    POINT point{};
+    GetCursorPos(&point);
+    parts_.Menu->Popup(point.x, point.y);
+}
+
+void TListInput::FolderListViewDblClick() {
+    const TListView& list = parts_.Window.FolderListView();
+    const int row = list.ItemIndex();
+    if (row < 0) {
+        parts_.State.CurrentFilePath.clear();
+        return;
+    }
+    if (row < static_cast<int>(list.Tag)) {
+        parts_.Navigation->OpenListFolderRow();
+        return;
+    }
+    if (!IsChecked(parts_.Window, L"CheckBoxDblClick")) {
+        return;
+    }
+    if (TiesServer.ServerMode) {
+        // In server mode the file goes to the 3ds Max helper; that link is the server link's.
+        return;
+    }
+    RunDoubleClickAction();
+}
+
+void TListInput::RunDoubleClickAction() {
+    const auto* action = parts_.Window.Find<TComboBox>(L"ComboBoxDblClick");
+    switch (action == nullptr ? -1 : action->ItemIndex()) {
+    case 0:
+        parts_.Menu->ClickItem(L"Open1");
+        break;
+    case 1:
+        parts_.Menu->ClickItem(L"OpenNotepad1");
+        break;
+    default:
+        break;
+    }
+}
+
+void TListInput::SelectAllFiles() {
+    TListView& list = parts_.Window.FolderListView();
+    const int count = list.ItemCount();
+    for (int row = static_cast<int>(list.Tag); row < count; ++row) {
+        list.SetSelected(row, true);
+    }
+    list.SetFocus();
+}
+
+void TListInput::CopyFileNameClick() {
+    if (!OpenClipboard(Application().Handle())) {
+        return;
+    }
+    const std::wstring& path = parts_.State.CurrentFilePath;
+    CopyToClipboardW(CF_UNICODETEXT, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    CloseClipboard();
+}
+
+void TListInput::ShowOptionsPanelClick() {
+    TMainWindow& window = parts_.Window;
+    if (window.PanelMain().Visible()) {
+        ButtonHideClick();
+        return;
+    }
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    SetCursorPos(window.Left() + window.Width() - window.PanelMainHelper().Width() / 2, cursor.y);
+    ButtonShowClick();
+}
+
+void TListInput::ButtonShowClick() {
+    TMainWindow& window = parts_.Window;
+    TPanel& panel = window.PanelMain();
+    panel.SetVisible(true);
+    // The panel slides in by halving steps: from nothing, 90 and 135 wide, then whole.
+    for (int step = 90;;) {
+        const int width = panel.Width() + step;
+        if (width >= OptionsPanelWidth - 1) {
+            break;
+        }
+        panel.SetWidth(width);
+        step = std::max(step / 2, 1);
+        panel.Repaint();
+    }
+    panelReturnFocus_ = window.ActiveControl();
+    panel.SetWidth(OptionsPanelWidth);
+    panel.SetEnabled(true);
+    panel.SetFocus();
+}
+
+void TListInput::ButtonHideClick() {
+    TMainWindow& window = parts_.Window;
+    TPanel& panel = window.PanelMain();
+    if (panelReturnFocus_ != nullptr && panelReturnFocus_->CanFocus()) {
+        window.SetActiveControl(panelReturnFocus_);
+    }
+    panel.SetEnabled(false);
+    // And out by doubling steps: 136, 120, 88 and 24 wide from whole.
+    for (int step = 8;;) {
+        const int width = panel.Width() - step;
+        if (width < 1) {
+            break;
+        }
+        panel.SetWidth(width);
+        step *= 2;
+        panel.Repaint();
+    }
+    panel.SetWidth(0);
+    panel.SetVisible(false);
+}
+
+void TListInput::PanelMainExit() {
+    if (!IsChecked(parts_.Window, L"CheckBoxAlways")) {
+        ButtonHideClick();
+    }
+}
+
+void TListInput::ApplyListLook() {
+    TMainWindow& window = parts_.Window;
+    const HWND list = window.FolderListView().Handle();
+    DWORD styles = 0;
+    for (const TLookBox& box : LookBoxes) {
+        styles |= IsChecked(window, box.Name) ? box.Style : 0;
+    }
+    // Underlining needs an activation style; without the hand pointer it is two clicks.
+    if ((styles & LVS_EX_ONECLICKACTIVATE) == 0 && (styles & (LVS_EX_UNDERLINEHOT | LVS_EX_UNDERLINECOLD)) != 0) {
+        styles |= LVS_EX_TWOCLICKACTIVATE;
+    }
+    constexpr DWORD mask = LVS_EX_FLATSB | LVS_EX_TRACKSELECT | LVS_EX_ONECLICKACTIVATE | LVS_EX_TWOCLICKACTIVATE |
+                           LVS_EX_UNDERLINEHOT | LVS_EX_UNDERLINECOLD;
+    ListView_SetExtendedListViewStyleEx(list, mask, styles);
+    if (TControl* hover = window.FindControl(L"EditHoverTime")) {
+        hover->SetEnabled(IsChecked(window, L"CheckBoxLHotTrack"));
+    }
+}
+
+void TListInput::ApplyLookPreset(bool handPoint, bool underlineHot, bool underlineCold, bool hotTrack) {
+    {
+        const TFlagScope applying(applyingPreset_, true);
+        const std::pair<const wchar_t*, bool> boxes[] = {{L"CheckBoxHandPont", handPoint},
+                                                         {L"CheckBoxUnderlineHot", underlineHot},
+                                                         {L"CheckBoxUnderlineCold", underlineCold},
+                                                         {L"CheckBoxLHotTrack", hotTrack}};
+        for (const auto& [name, checked] : boxes) {
+            if (auto* box = parts_.Window.Find<TCheckBox>(name)) {
+                box->SetChecked(checked);
+            }
+        }
+    }
+    parts_.Navigation->SyncPresetRadios();
+}
+
+void TListInput::EditHoverTimeKeyPress(wchar_t& key) {
+    const auto* edit = parts_.Window.Find<TEdit>(L"EditHoverTime");
+    if (edit != nullptr && !HoverTimeKeeps(key, edit->Text())) {
+        key = 0;
+    }
+}
+
+void TListInput::EditHoverTimeKeyDown(WORD& key) {
+    auto* edit = parts_.Window.Find<TEdit>(L"EditHoverTime");
+    if (key != VK_RETURN || edit == nullptr) {
+        return;
+    }
+    const HWND list = parts_.Window.FolderListView().Handle();
+    // A text that is not a number leaves the hover time as it was, and the box shows it again.
+    if (const std::optional<double> value = ParseRounded(edit->Text())) {
+        ListView_SetHoverTime(list, static_cast<DWORD>(static_cast<int>(std::nearbyint(*value))));
+    }
+    edit->SetText(std::to_wstring(static_cast<int>(ListView_GetHoverTime(list))));
+    edit->SelectAll();
+}
+
+void TListInput::CheckBoxMessagesClick() {
+    const bool checked = IsChecked(parts_.Window, L"CheckBoxMessages");
+    parts_.State.Options.ShowMessages = checked;
+    ErrorBoxOwner = checked ? Application().Handle() : nullptr;
+}

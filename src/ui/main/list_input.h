@@ -2,17 +2,57 @@
 
 #include <windows.h>
 
+#include "toolkit/control.h"
+
+#include <optional>
 #include <string>
+#include <string_view>
 
 struct TMainParts;
+
+// A number typed into an option box: a full stop as the decimal point, leading blanks and a sign allowed, rounded to
+// two decimals (halves to even). None when the text is not a number as a whole.
+std::optional<double> ParseRounded(std::wstring_view text);
+
+// The hover-time box keeps digits, control keys and the punctuation below "9", and one "-".
+bool HoverTimeKeeps(wchar_t key, std::wstring_view text);
 
 // The file list's keys, mouse and look options, and the options panel's hide and show.
 class TListInput {
 public:
+    // Wires the list's key, mouse and double-click events and the "List View" look boxes, and applies their look.
     explicit TListInput(TMainParts& parts);
+    ~TListInput();
+    TListInput(const TListInput&) = delete;
+    TListInput& operator=(const TListInput&) = delete;
+
+    void FolderListViewKeyDown(WORD& key, TShiftState shift);
+    void FolderListViewKeyUp(WORD& key, TShiftState shift);
+    void FolderListViewMouseUp(TMouseButton button);
+    void FolderListViewDblClick();
+    void RunDoubleClickAction();
+    void SelectAllFiles();
+
     void CopyFileNameClick();
     void ShowOptionsPanelClick();
+    void ButtonShowClick();
+    void ButtonHideClick();
+    void PanelMainExit();
+
+    // The list's look from the "List View" boxes, and the two presets that set them.
+    void ApplyListLook();
+    void ApplyLookPreset(bool handPoint, bool underlineHot, bool underlineCold, bool hotTrack);
+    void EditHoverTimeKeyPress(wchar_t& key);
+    void EditHoverTimeKeyDown(WORD& key);
+    void CheckBoxMessagesClick();
 
 private:
+    static LRESULT CALLBACK ListSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                             DWORD_PTR data);
+
     TMainParts& parts_;
+    // The control that had the focus when the options panel was last shown.
+    TWinControl* panelReturnFocus_ = nullptr;
+    // Set while a preset sets the look boxes: the radios are synchronised once, at the end.
+    bool applyingPreset_ = false;
 };
