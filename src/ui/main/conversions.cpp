@@ -9,6 +9,7 @@
 #include "toolkit/combo_box.h"
 #include "toolkit/list_view.h"
 #include "ui/main/list_passes.h"
+#include "ui/main/list_filter.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
 
@@ -200,7 +201,7 @@ bool TConversions::ConvertOneListFile(const TiesData& data, TConversion conversi
 void TConversions::AddOutputRow(const std::wstring& target) {
     TMainState& state = parts_.State;
     TVirtualList& list = state.List;
-    // New rows go into the full list; the filter concern's Reapply() belongs after the change once it exists.
+    // New rows go into the full list; the filter is applied again once the change is done.
     if (list.IsFiltered()) {
         list.ResetFilter();
     }
@@ -246,5 +247,9 @@ void TConversions::FinishListChange() {
     const auto* sort = parts_.Window.Find<TCheckBox>(L"CheckBoxSort");
     parts_.Passes->SortFileList(sort != nullptr ? static_cast<int>(sort->State()) : 0);
     parts_.Passes->UpdateCaptionWidth(false, false);
+    // A filter that the new rows had to leave runs again over all of them.
+    if (parts_.Filter != nullptr) {
+        parts_.Filter->Reapply();
+    }
     view.Redraw(0, std::max(list.Count() - 1, 0));
 }

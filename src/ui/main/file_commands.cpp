@@ -9,6 +9,7 @@
 #include "shell/item_id_lists.h"
 #include "toolkit/list_view.h"
 #include "ui/main/file_selection.h"
+#include "ui/main/list_filter.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
 
@@ -192,8 +193,10 @@ void TFileCommands::DeleteListItems(const std::vector<TRowId>& rows) {
                 list.Delete(index);
             }
         }
-        // The model removes rows from both lists, so a filter stays consistent; the filter concern's Reapply()
-        // belongs here once it exists.
+        // The model removes rows from both lists; the filter then runs again over what is left.
+        if (parts_.Filter != nullptr) {
+            parts_.Filter->Reapply();
+        }
         view.SetItemCount(list.Count());
         view.Redraw(0, std::max(list.Count() - 1, 0));
         const TSelectionPlaces places = list.PlacesOf(saved);

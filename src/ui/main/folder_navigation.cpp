@@ -15,7 +15,9 @@
 #include "toolkit/radio_button.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/favorites.h"
 #include "ui/main/file_selection.h"
+#include "ui/main/list_filter.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
@@ -241,8 +243,10 @@ void TFolderNavigation::TreeChanging(TTreeNode* node, bool& allow) {
     }
     if (const TShellNode* record = NodeRecord(node)) {
         if (const TComPtr<IShellFolder> folder = BindNodeFolder(*record)) {
-            // Saving the favourite state of the folder being left comes with the favourites.
             allow = CanListFolder(*folder.Get());
+            if (allow && parts_.Favorites != nullptr) {
+                parts_.Favorites->StoreFavoriteState(GetNodePidl(parts_.State.ListedNode));
+            }
         } else {
             allow = parts_.State.List.IsIdle();
         }
@@ -275,9 +279,9 @@ void TFolderNavigation::TreeChange(TTreeNode* node) {
         const TKeepFocus focus(window);
         state.CurrentFilePath.clear();
         window.LabelInfo().SetText(std::wstring());
-        // Whether the folder is a favourite already comes with the favourites.
         if (auto* add = window.Find<TButton>(L"ButtonAdd")) {
-            add->SetEnabled(IsParsableNode(node));
+            const bool known = parts_.Favorites != nullptr && parts_.Favorites->IsFavorite(GetNodePidl(node));
+            add->SetEnabled(!known && IsParsableNode(node));
         }
         for (const wchar_t* name :
              {L"SpeedButtonFit", L"SpeedButtonOrtho", L"SpeedButtonPrint", L"SpeedButtonRender", L"SpeedButtonSave"}) {
@@ -346,11 +350,15 @@ void TFolderNavigation::FillListForNode(TTreeNode& node) {
         parts_.Thumbnails->RebuildThumbImageList();
     }
     SetListCount();
-    // The folder's favourite view state is applied here, once the favourites exist.
+    if (parts_.Favorites != nullptr) {
+        parts_.Favorites->ApplyFavoriteState(GetNodePidl(&node));
+    }
     if (parts_.Passes != nullptr) {
         parts_.Passes->UpdateCaptionWidth(true, true);
     }
-    // The list filter is applied here, once it exists.
+    if (parts_.Filter != nullptr) {
+        parts_.Filter->Reapply();
+    }
     if (!state.History.IsBlank()) {
         RestoreListSelection(state.History.SelectedItems(list));
     }

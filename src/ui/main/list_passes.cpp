@@ -18,6 +18,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/radio_button.h"
 #include "toolkit/threads.h"
+#include "ui/main/list_filter.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
 #include "ui/main/thumbnails.h"
@@ -429,7 +430,9 @@ void TListPasses::ComboBoxCaptionChange() {
         }
     }
     UpdateCaptionWidth(true, true);
-    // The list filter, when one is set, is applied again here.
+    if (parts_.Filter != nullptr) {
+        parts_.Filter->Reapply();
+    }
     ApplySelection(view, list.PlacesOf(saved));
 }
 

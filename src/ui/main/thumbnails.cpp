@@ -176,6 +176,7 @@ TListKind TThumbnails::ViewKind() const {
 }
 
 void TThumbnails::RadioButtonListClick() {
+    parts_.State.ViewMode = 0;
     view_.SetImages(GetSystemImageList(SHIL_LARGE), GetSystemImageList(SHIL_SMALL));
     view_.SetViewStyle(TViewStyle::List);
     view_.SetColor(GetSysColor(COLOR_WINDOW));
@@ -186,6 +187,7 @@ void TThumbnails::RadioButtonListClick() {
 }
 
 void TThumbnails::RadioButtonThumbnailsClick() {
+    parts_.State.ViewMode = static_cast<int>(ViewKind());
     parts_.State.ListRefillLock = false;
     SendMessageW(view_.Handle(), WM_SETREDRAW, FALSE, 0);
     if (parts_.Passes != nullptr) {
