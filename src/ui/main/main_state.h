@@ -76,6 +76,11 @@ struct TMainState {
 
     TVirtualList List;
     TBrowseHistory History;
+
+    // Options panel: the panel slides in and out by these, which the list's input sets to its ButtonShowClick and
+    // ButtonHideClick; the automatic show and hide call them.
+    std::function<void()> ShowOptionsPanel;
+    std::function<void()> HideOptionsPanel;
 };
 
 // Counts a list pass from its start to its end, also when it fails, so that a close asked for meanwhile runs once,
