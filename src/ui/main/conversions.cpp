@@ -8,8 +8,8 @@
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/list_view.h"
-#include "ui/main/list_passes.h"
 #include "ui/main/list_filter.h"
+#include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
 

@@ -24,6 +24,7 @@
 #include "ui/main/diagram_view.h"
 #include "ui/main/dpi_scaling.h"
 #include "ui/main/folder_navigation.h"
+#include "ui/main/options_panel.h"
 #include "ui/main/settings.h"
 #include "ui/splash_window.h"
 
@@ -187,6 +188,7 @@ void TMainWindow::FormShow() {
         state_.FormReady = true;
     }
     diagram_->RedrawPreview();
+    optionsPanel_->CheckBoxFlatButtonsClick();
     if (options_.Desktop) {
         RegisterMessageWindow(Handle());
     }

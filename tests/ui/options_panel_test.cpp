@@ -1,0 +1,213 @@
+#include "controls/group_box_ex.h"
+#include "controls/slider.h"
+#include "core/win/system_messages.h"
+#include "toolkit/application.h"
+#include "toolkit/check_box.h"
+#include "toolkit/edit.h"
+#include "toolkit/list_view.h"
+#include "toolkit/panel.h"
+#include "toolkit/radio_button.h"
+#include "toolkit/window_driver.h"
+#include "ui/main/list_input.h"
+#include "ui/main/main_window.h"
+#include "ui/main/options_panel.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Narrow(const std::wstring& text) {
+    return {text.begin(), text.end()};
+}
+
+class TOptionsPanelTest : public testing::Test {
+protected:
+    void SetUp() override {
+        Application().OnException = [this](std::exception_ptr error) {
+            Errors.push_back(TApplication::ExceptionText(error));
+        };
+        Window = CreateForm<TMainWindow>();
+        Window->Show();
+        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); })) << "the window did not become active";
+        PumpPending();
+        State().FormReady = true;
+    }
+
+    void TearDown() override {
+        Window.reset();
+        Application().OnException = nullptr;
+        ErrorBoxOwner = nullptr;
+        PumpPending();
+        EXPECT_TRUE(Errors.empty()) << Narrow(Errors.front());
+    }
+
+    TMainState& State() const { return Window->State(); }
+    TOptionsPanel& Panel() const { return *Window->Parts().OptionsPanel; }
+    template <typename T = TCheckBox>
+    T& Named(const wchar_t* name) const {
+        T* control = Window->Find<T>(name);
+        EXPECT_NE(control, nullptr) << Narrow(name);
+        return *control;
+    }
+
+    TFormPtr<TMainWindow> Window;
+    std::vector<std::wstring> Errors;
+};
+
+TEST_F(TOptionsPanelTest, ThePointerHidesAndShowsThePanelByItsOptions) {
+    using S = TShiftState;
+    TListView& list = Window->FolderListView();
+    const int edge = list.ClientWidth() - 20;
+    struct TCase {
+        const char* Name;
+        bool Shown, AutoHide, Always;
+        S Shift;
+        int X;
+        const char* Expected;
+    };
+    const TCase cases[] = {
+        {"auto hide", true, true, false, S::None, 5, "hide"},
+        {"always show keeps it", true, true, true, S::None, 5, ""},
+        {"no auto hide", true, false, false, S::None, 5, ""},
+        {"right button at the edge", false, true, false, S::Right, edge + 1, "show"},
+        {"Ctrl at the edge", false, true, false, S::Ctrl, edge + 1, "show"},
+        {"just inside the limit", false, true, false, S::Ctrl, edge, ""},
+        {"Ctrl and Shift", false, true, false, S::Ctrl | S::Shift, edge + 5, ""},
+        {"Ctrl and the left button", false, true, false, S::Ctrl | S::Left, edge + 5, ""},
+        {"no key", false, true, false, S::None, edge + 5, ""},
+    };
+    TListInput& input = *Window->Parts().Input;
+    for (const TCase& c : cases) {
+        // Moves over the list and over bare parts of the form both count.
+        for (TControl* over : {static_cast<TControl*>(&list), static_cast<TControl*>(Window.get())}) {
+            Named(L"CheckBoxAlways").SetChecked(false);
+            if (c.Shown) {
+                input.ButtonShowClick();
+            } else {
+                input.ButtonHideClick();
+            }
+            Named(L"CheckBoxHide").SetChecked(c.AutoHide);
+            Named(L"CheckBoxAlways").SetChecked(c.Always);
+            over->OnMouseMove(*over, c.Shift, c.X, 10);
+            const std::string expected = c.Expected;
+            const bool shown = expected == "hide" ? false : expected == "show" ? true : c.Shown;
+            EXPECT_EQ(Window->PanelMain().Enabled(), shown) << c.Name;
+        }
+    }
+    // "Always show" takes "AutoHide" out of use.
+    Named(L"CheckBoxAlways").SetChecked(true);
+    EXPECT_FALSE(Named(L"CheckBoxHide").Enabled());
+    Named(L"CheckBoxAlways").SetChecked(false);
+    EXPECT_TRUE(Named(L"CheckBoxHide").Enabled());
+}
+
+TEST_F(TOptionsPanelTest, FlatStyleReachesTheBoxesAndTheButtonsOfEveryWindow) {
+    auto& flat = Named(L"CheckBoxFlatButtons");
+    const auto groups = [&](bool on) {
+        for (const auto& child : Window->PanelMainHelper().Controls()) {
+            if (const auto* group = dynamic_cast<const TGroupBoxEx*>(child.get())) {
+                if (group->Flat() != on) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    };
+    const auto styled = [](const TWinControl& control) {
+        return (GetWindowLongW(control.Handle(), GWL_STYLE) & BS_FLAT) != 0;
+    };
+    TCheckBox& sample = Named(L"CheckBoxSave");
+    flat.SetChecked(false);
+    EXPECT_TRUE(groups(false));
+    EXPECT_FALSE(styled(sample));
+    flat.SetChecked(true);
+    EXPECT_TRUE(groups(true));
+    EXPECT_TRUE(styled(sample));
+    // "Fix abs photometry" applies the current style again, also to a box that lost it meanwhile.
+    sample.SetFlat(false);
+    Named(L"CheckBoxFixAbs").SetChecked(false);
+    EXPECT_TRUE(styled(sample));
+    // Before the first showing nothing is touched.
+    State().FormReady = false;
+    flat.SetChecked(false);
+    EXPECT_TRUE(groups(true));
+}
+
+TEST_F(TOptionsPanelTest, OptionHandlersDoWhatTheirBoxesSay) {
+    // "Advanced repaint": double buffering and thumbnail caching by its three states.
+    struct TMethod {
+        TCheckState State;
+        bool Buffered, Caching;
+    };
+    for (const TMethod m : {TMethod{TCheckState::Unchecked, false, false}, TMethod{TCheckState::Grayed, false, true},
+                            TMethod{TCheckState::Checked, true, true}}) {
+        Named(L"CheckBoxMethod").SetState(m.State);
+        EXPECT_EQ(Window->FolderListView().DoubleBuffered, m.Buffered) << static_cast<int>(m.State);
+        EXPECT_EQ(State().List.AdvancedRepaint(), m.Caching) << static_cast<int>(m.State);
+    }
+
+    // A right click on a thumbnail view allows one more caption line, up to four; in the list view none.
+    TRadioButton& thumbnails = Named<TRadioButton>(L"RadioButtonThumbnails");
+    Named<TRadioButton>(L"RadioButtonList").SetChecked(true);
+    const int start = State().List.CaptionLines();
+    thumbnails.OnMouseUp(thumbnails, TMouseButton::Right, TShiftState::None, 1, 1);
+    EXPECT_EQ(State().List.CaptionLines(), start);
+    thumbnails.SetChecked(true);
+    while (State().List.CaptionLines() != 3) {
+        State().List.NextCaptionLines();
+    }
+    std::vector<int> lines;
+    for (int i = 0; i < 5; ++i) {
+        thumbnails.OnMouseUp(thumbnails, TMouseButton::Right, TShiftState::None, 1, 1);
+        lines.push_back(State().List.CaptionLines());
+    }
+    EXPECT_EQ(lines, (std::vector<int>{4, 1, 2, 3, 4}));
+    thumbnails.OnMouseUp(thumbnails, TMouseButton::Left, TShiftState::None, 1, 1);
+    EXPECT_EQ(State().List.CaptionLines(), 4);
+
+    // A right click on "HQ icons" switches the plane slider's background.
+    TCheckBox& hq = Named(L"CheckBoxHQicons");
+    TadvTrackbar& slider = Window->TrackBarDegree();
+    slider.SetColor(GetSysColor(COLOR_WINDOW));
+    hq.OnMouseUp(hq, TMouseButton::Right, TShiftState::None, 1, 1);
+    EXPECT_EQ(slider.Color(), GetSysColor(COLOR_BTNFACE));
+    hq.OnMouseUp(hq, TMouseButton::Right, TShiftState::None, 1, 1);
+    EXPECT_EQ(slider.Color(), GetSysColor(COLOR_WINDOW));
+
+    // "Display full path" shows the whole path or the name alone.
+    State().CurrentFilePath = L"Z:\\lights\\street.ies";
+    Named(L"CheckBoxTitleBar").SetChecked(false);
+    EXPECT_EQ(Window->Caption(), L"Candorix 3.6   street.ies");
+    Named(L"CheckBoxTitleBar").SetChecked(true);
+    EXPECT_EQ(Window->Caption(), L"Candorix 3.6   Z:\\lights\\street.ies");
+
+    // "Only one allowed" tells of the restart only while messages are on.
+    std::vector<std::string> notices;
+    Panel().ShowNotice = [&](HWND owner, const char* text, const char* caption, UINT flags) {
+        EXPECT_EQ(owner, Window->Handle());
+        EXPECT_EQ(flags, static_cast<UINT>(MB_ICONINFORMATION));
+        notices.push_back(std::string(caption) + "|" + text);
+    };
+    ErrorBoxOwner = nullptr;
+    Named(L"CheckBoxDenyMI").SetChecked(false);
+    EXPECT_TRUE(notices.empty());
+    ErrorBoxOwner = Window->Handle();
+    Named(L"CheckBoxDenyMI").SetChecked(true);
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "Candorix 3.6   |Please exit and restart Candorix in order to change settings."});
+
+    // Leaving the hover-time box is Enter pressed in it.
+    TEdit& hover = Named<TEdit>(L"EditHoverTime");
+    std::vector<WORD> keys;
+    hover.OnKeyDown = [&](TControl&, WORD& key, TShiftState shift) {
+        EXPECT_EQ(shift, TShiftState::None);
+        keys.push_back(key);
+    };
+    hover.OnExit(hover);
+    EXPECT_EQ(keys, std::vector<WORD>{VK_RETURN});
+}
+
+} // namespace
