@@ -180,6 +180,8 @@ TEST_F(TFavoritesTest, FavoritesSurviveASaveAndALoadAlsoWhenTheirFolderIsGone) {
     Window.reset();
 
     Window = MakeWindow();
+    // Settings are loaded before the first showing, when no option speaks up.
+    Window->State().FormReady = false;
     Window->Settings().Load();
     ASSERT_EQ(Favorites().Count(), 2);
     const int a = IndexOf(FolderA);
@@ -194,6 +196,8 @@ TEST_F(TFavoritesTest, FavoritesSurviveASaveAndALoadAlsoWhenTheirFolderIsGone) {
     Window->Settings().Save();
     Window.reset();
     Window = MakeWindow();
+    // Settings are loaded before the first showing, when no option speaks up.
+    Window->State().FormReady = false;
     Window->Settings().Load();
     ASSERT_EQ(Window->State().Favorites.size(), 2u);
     EXPECT_TRUE(SamePath(Window->State().Favorites[0].Path, FolderA));

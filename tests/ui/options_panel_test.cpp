@@ -79,18 +79,14 @@ TEST_F(TOptionsPanelTest, ThePointerHidesAndShowsThePanelByItsOptions) {
         {"Ctrl and the left button", false, true, false, S::Ctrl | S::Left, edge + 5, ""},
         {"no key", false, true, false, S::None, edge + 5, ""},
     };
-    TListInput& input = *Window->Parts().Input;
     for (const TCase& c : cases) {
         // Moves over the list and over bare parts of the form both count.
         for (TControl* over : {static_cast<TControl*>(&list), static_cast<TControl*>(Window.get())}) {
-            Named(L"CheckBoxAlways").SetChecked(false);
-            if (c.Shown) {
-                input.ButtonShowClick();
-            } else {
-                input.ButtonHideClick();
-            }
+            // The panel at its full width, so that the list's edge stays where the cases expect it.
+            Window->Parts().Input->ButtonShowClick();
             Named(L"CheckBoxHide").SetChecked(c.AutoHide);
             Named(L"CheckBoxAlways").SetChecked(c.Always);
+            Window->PanelMain().SetEnabled(c.Shown);
             over->OnMouseMove(*over, c.Shift, c.X, 10);
             const std::string expected = c.Expected;
             const bool shown = expected == "hide" ? false : expected == "show" ? true : c.Shown;

@@ -54,10 +54,11 @@ public:
     int Popups() const { return popups_; }
     // The kind that the last update found.
     int LastKind() const { return kind_; }
+    // Gives an item its command; choosing it and its shortcut run that, counted.
+    void Bind(std::wstring_view name, std::function<void()> action);
 
 private:
     void Build();
-    void Bind(std::wstring_view name, std::function<void()> action);
     void ArrangeAllClick(TMenuItem& item);
     void Sort1Click();
     void ResetArrangeCaptions();
