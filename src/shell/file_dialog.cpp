@@ -141,6 +141,21 @@ void PlacePane() {
                  target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The pane's record follows its window; a new size goes to the preview.
+void PaneMoved() {
+    const int oldWidth = state.Pane.Width;
+    const int oldHeight = state.Pane.Height;
+    ReadRec(state.Pane);
+    const TWindowRec& pane = state.Pane;
+    state.Splitter = {pane.Left - SplitterWidth, pane.Top, pane.Left, pane.Top + pane.Height - 1};
+    if (pane.Width != oldWidth || pane.Height != oldHeight) {
+        if (state.Data != nullptr && state.Data->OnSize) {
+            state.Data->OnSize(pane.Width, pane.Height);
+        }
+        InvalidatePane();
+    }
+}
+
 void LayoutDialog() {
     ReadMainClient();
     const int width = state.Main.Width;
@@ -158,6 +173,8 @@ void LayoutDialog() {
     state.LayoutDone = true;
     ReadRec(state.List);
     PlacePane();
+    // The pane may already stand where it belongs, and then no move tells of its size.
+    PaneMoved();
 }
 
 void ApplySplitter(int x) {
@@ -338,17 +355,7 @@ LRESULT CALLBACK PreviewWndProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_WINDOWPOSCHANGED:
             if (state.LayoutDone) {
                 const LRESULT result = CallPrevious(RolePane, window, message, wParam, lParam);
-                const int oldWidth = state.Pane.Width;
-                const int oldHeight = state.Pane.Height;
-                ReadRec(state.Pane);
-                const TWindowRec& pane = state.Pane;
-                state.Splitter = {pane.Left - SplitterWidth, pane.Top, pane.Left, pane.Top + pane.Height - 1};
-                if (pane.Width != oldWidth || pane.Height != oldHeight) {
-                    if (state.Data != nullptr && state.Data->OnSize) {
-                        state.Data->OnSize(pane.Width, pane.Height);
-                    }
-                    InvalidatePane();
-                }
+                PaneMoved();
                 return result;
             }
             break;
