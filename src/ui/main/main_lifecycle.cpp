@@ -166,6 +166,9 @@ void TMainWindow::FormCreate() {
     navigation_->BuildTree();
     DetectDisplayScaling();
     diagram_->InitOptions();
+    if (options_.Desktop) {
+        MakeSideWindows();
+    }
 }
 
 void TMainWindow::FormShow() {
@@ -246,6 +249,7 @@ void TMainWindow::CloseSplash(DWORD lingerMs) {
 }
 
 void TMainWindow::FormDestroy() {
+    FreeSideWindows();
     // The splash's thread ends on its own; the program waits for it, so that nothing of it is left at the end.
     if (splash_) {
         CloseSplash(0);

@@ -26,6 +26,9 @@ class TConversions;
 class TMagnifier;
 class TOptionsPanel;
 class TDpiScaling;
+class TPrinting;
+class TRenderWindow;
+class TCompareWin;
 
 // A remembered favourite folder: its look state byte and its path.
 struct TFavoriteRec {
@@ -133,4 +136,8 @@ struct TMainParts {
     TMagnifier* Magnifier = nullptr;
     TOptionsPanel* OptionsPanel = nullptr;
     TDpiScaling* Dpi = nullptr;
+    TPrinting* Printing = nullptr;
+    // The windows beside the main one; none in a window made without the desktop.
+    TRenderWindow* Render = nullptr;
+    TCompareWin* Compare = nullptr;
 };

@@ -34,9 +34,12 @@
 #include "ui/main/list_passes.h"
 #include "ui/main/magnifier.h"
 #include "ui/main/option_boxes.h"
+#include "ui/main/printing.h"
 #include "ui/main/options_panel.h"
 #include "ui/main/settings.h"
 #include "ui/main/thumbnails.h"
+#include "ui/compare_window.h"
+#include "ui/render_window.h"
 #include "ui/splash_window.h"
 
 #include <algorithm>
@@ -254,6 +257,7 @@ void TMainWindow::MakeConcerns() {
     magnifier_ = std::make_unique<TMagnifier>(*parts_);
     optionsPanel_ = std::make_unique<TOptionsPanel>(*parts_);
     dpi_ = std::make_unique<TDpiScaling>(*parts_);
+    printing_ = std::make_unique<TPrinting>(*parts_);
     parts_->Thumbnails = thumbnails_.get();
     parts_->Filter = filter_.get();
     parts_->Favorites = favorites_.get();
@@ -264,6 +268,7 @@ void TMainWindow::MakeConcerns() {
     parts_->Magnifier = magnifier_.get();
     parts_->OptionsPanel = optionsPanel_.get();
     parts_->Dpi = dpi_.get();
+    parts_->Printing = printing_.get();
 }
 
 void TMainWindow::SetMainCaption(const std::wstring& name) {

@@ -17,6 +17,9 @@ class TadvTrackbar;
 class TGroupBoxEx;
 struct TOptionBox;
 class TSplashWindow;
+class TRenderWindow;
+class TCompareWin;
+class TPrinting;
 
 // The main window's frame: it makes every control of the layout and lays out what the layout itself moves (splitters,
 // folding option boxes). What the controls do belongs to the classes beside this one, which find the controls here.
@@ -97,6 +100,8 @@ public:
 
 private:
     void MakeConcerns();
+    void MakeSideWindows();
+    void FreeSideWindows();
     void WireLifecycle();
     void FormCreate();
     void FormShow();
@@ -156,4 +161,7 @@ private:
     std::unique_ptr<TMagnifier> magnifier_;
     std::unique_ptr<TOptionsPanel> optionsPanel_;
     std::unique_ptr<TDpiScaling> dpi_;
+    std::unique_ptr<TPrinting> printing_;
+    TFormPtr<TRenderWindow> renderWindow_;
+    TFormPtr<TCompareWin> compareWindow_;
 };

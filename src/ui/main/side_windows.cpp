@@ -1,0 +1,63 @@
+// The windows beside the main one, made with the program's own window: the light render and the compare window.
+
+#include "ui/main/main_window.h"
+
+#include "core/win/shared_state.h"
+#include "toolkit/check_box.h"
+#include "toolkit/list_view.h"
+#include "toolkit/paint_box.h"
+#include "toolkit/speed_button.h"
+#include "ui/compare_window.h"
+#include "ui/main/diagram_view.h"
+#include "ui/main/settings.h"
+#include "ui/render_window.h"
+
+void TMainWindow::MakeSideWindows() {
+    TRenderWindowLinks render;
+    render.CurrentRecord = []() -> const tIES& { return CurrentIes; };
+    render.CurrentFilePath = [this] { return state_.CurrentFilePath; };
+    render.PlaneIndex = [this] { return state_.Options.PlaneIndex; };
+    render.MayWriteSettings = [this] {
+        const auto* save = Find<TCheckBox>(L"CheckBoxSave");
+        return save != nullptr && save->Checked() && !state_.SettingsWriteFailed;
+    };
+    render.SettingsWriteFailed = [this] { state_.SettingsWriteFailed = true; };
+    render.Closed = [this] {
+        if (auto* button = Find<TSpeedButton>(L"SpeedButtonRender")) {
+            button->SetDown(false);
+        }
+    };
+    render.SettingsPath = options_.SettingsPath;
+    render.SaveFolder = &settings_->Dialog.RenderFolder;
+    render.SaveFilterIndex = &settings_->Dialog.RenderFilterIndex;
+    renderWindow_ = CreateForm<TRenderWindow>(std::move(render), this);
+
+    TCompareWindowLinks compare;
+    compare.CurrentRecord = []() -> const tIES& { return CurrentIes; };
+    compare.FocusedCaption = [this] {
+        const int focused = folderListView_->ItemFocused();
+        return focused >= 0 && focused < state_.List.Count() ? state_.List.Item(focused).WideName : std::wstring();
+    };
+    compare.PlaneIndex = [this] { return state_.Options.PlaneIndex; };
+    compare.Draw = [this](HDC dc, int width, int height, const tIES& ies, std::int32_t flags, int plane) {
+        // The diagram view draws the plane of the option record; the compare window's own is put there meanwhile.
+        TQuickDrawOptions& options = state_.Options;
+        const int shown = options.PlaneIndex;
+        options.PlaneIndex = plane;
+        const int result = diagram_->DrawPreview(dc, width, height, ies, flags);
+        options.PlaneIndex = shown;
+        return result;
+    };
+    compare.DiagramWidth = [this] { return paintBox_->ClientWidth(); };
+    compareWindow_ = CreateForm<TCompareWin>(std::move(compare), this);
+    parts_->Render = renderWindow_.get();
+    parts_->Compare = compareWindow_.get();
+}
+
+void TMainWindow::FreeSideWindows() {
+    // Their settings are written as they go, before the main window reports a failed write.
+    parts_->Render = nullptr;
+    parts_->Compare = nullptr;
+    renderWindow_.reset();
+    compareWindow_.reset();
+}
