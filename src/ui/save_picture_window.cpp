@@ -140,10 +140,13 @@ TWinSaveBitmap::TWinSaveBitmap(TMainParts& parts, TPictureExport& exporter, std:
     SetBorderIcons({true, false, false});
     SetClientSize(443, 332);
     Position = TFormPosition::OwnerFormCenter;
-    ShowError = [this](const std::wstring& text) { MessageBoxW(Handle(), text.c_str(), WindowCaption, MB_ICONWARNING); };
+    ShowError = [this](const std::wstring& text) {
+        MessageBoxW(Handle(), text.c_str(), WindowCaption, MB_ICONWARNING);
+    };
     BuildControls();
 
     options_ = TQuickDrawOptions{};
+    options_.BackColor = DefaultSavepicColor;
     LoadSettings();
     if (parts_.Diagram != nullptr) {
         parts_.Diagram->SetQuickDrawOptionsShort(options_, false);

@@ -190,7 +190,9 @@ void TPictureExport::ExportSelected(const TSaveDialogParams& params, TResultPair
             return;
         }
         if (row.Data->State != TLoadState::Parsed && parts_.Passes != nullptr) {
-            parts_.Passes->ParseItemHeader(row, list.FolderPath());
+            // A file that the reader refuses becomes an invalid record, which the export counts as failed.
+            std::string refused;
+            parts_.Passes->ParseItemHeader(row, list.FolderPath(), &refused);
         }
         rows.push_back(&row);
     };
