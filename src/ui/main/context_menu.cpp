@@ -11,6 +11,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/tree_view.h"
+#include "ui/compare_window.h"
 #include "ui/main/conversions.h"
 #include "ui/main/favorites.h"
 #include "ui/main/file_commands.h"
@@ -232,7 +233,11 @@ void TListMenu::Build() {
     Bind(L"miCopytoClipboard", [this] { parts_.Input->CopyFileNameClick(); });
     Bind(L"ShowOptionsPanel", [this] { parts_.Input->ShowOptionsPanelClick(); });
     // The compare window comes with its own window; until then the item only counts.
-    Bind(L"ShowCompareWindow", [] {});
+    Bind(L"ShowCompareWindow", [this] {
+        if (parts_.Compare != nullptr) {
+            ShowOrRefreshCompareWindow(*parts_.Compare);
+        }
+    });
 }
 
 void TListMenu::Bind(std::wstring_view name, std::function<void()> action) {

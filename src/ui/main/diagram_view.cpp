@@ -14,7 +14,9 @@
 #include "toolkit/radio_button.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/track_bar.h"
+#include "ui/compare_window.h"
 #include "ui/main/main_window.h"
+#include "ui/render_window.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -132,9 +134,9 @@ TDiagramView::TDiagramView(TMainParts& parts)
     parts_.Window.PanelImage().OnResize = [this](TControl&) { PanelImageResize(); };
 
     fit_.OnClick = [this](TControl&) { SpeedButtonFitClick(); };
-    fit_.OnMouseUp = [](TControl&, TMouseButton button, TShiftState, int, int) {
-        if (button == TMouseButton::Right) {
-            // The compare window is shown or refreshed here once it exists.
+    fit_.OnMouseUp = [this](TControl&, TMouseButton button, TShiftState, int, int) {
+        if (button == TMouseButton::Right && parts_.Compare != nullptr) {
+            ShowOrRefreshCompareWindow(*parts_.Compare);
         }
     };
     ortho_.OnClick = [this](TControl&) { SpeedButtonOrthoClick(); };
@@ -323,7 +325,9 @@ void TDiagramView::RedrawPreview() {
 
 void TDiagramView::RepaintPaintBox() {
     RedrawPreview();
-    // The compare window, once it exists, is invalidated here when visible.
+    if (parts_.Compare != nullptr && parts_.Compare->Visible()) {
+        parts_.Compare->Invalidate();
+    }
 }
 
 void TDiagramView::RepaintListView() {
@@ -401,7 +405,9 @@ void TDiagramView::TrackBarDegreeChange() {
     }
     if (slider_.Position() != LastDrawnPlane) {
         RedrawPreview();
-        // The render window, once it exists, renders the plane again here when its automatic update is on.
+        if (parts_.Render != nullptr) {
+            parts_.Render->CurrentFileChanged();
+        }
     }
     LastDrawnPlane = slider_.Position();
 }

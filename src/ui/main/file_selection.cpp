@@ -16,6 +16,7 @@
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
+#include "ui/render_window.h"
 
 #include <algorithm>
 #include <charconv>
@@ -85,6 +86,9 @@ void TFileSelection::DoFolderListViewChange(int index) {
             parts_.Passes->ParseItemHeader(row, list.FolderPath(), &raised);
         }
         SelectListFile(index);
+        if (parts_.Render != nullptr) {
+            parts_.Render->CurrentFileChanged();
+        }
         if (focused < boundary) {
             // Further folder rows change nothing: the first one already cleared the view.
             state.ListRefillLock = true;

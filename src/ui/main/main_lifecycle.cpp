@@ -222,6 +222,9 @@ void TMainWindow::FormClose(TCloseAction& action) {
     }
     const auto* save = Find<TCheckBox>(L"CheckBoxSave");
     if (save != nullptr && save->Checked() && !options_.SettingsPath.empty()) {
+        if (options_.Desktop) {
+            KeepDialogFolders();
+        }
         settings_->Save();
     }
     state_.List.BeginUpdate();

@@ -21,6 +21,7 @@
 #include "toolkit/splitter.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/tree_view.h"
+#include "ui/compare_window.h"
 #include "ui/main/context_menu.h"
 #include "ui/main/conversions.h"
 #include "ui/main/diagram_view.h"
@@ -34,12 +35,13 @@
 #include "ui/main/list_passes.h"
 #include "ui/main/magnifier.h"
 #include "ui/main/option_boxes.h"
-#include "ui/main/printing.h"
 #include "ui/main/options_panel.h"
+#include "ui/main/picture_export.h"
+#include "ui/main/printing.h"
 #include "ui/main/settings.h"
 #include "ui/main/thumbnails.h"
-#include "ui/compare_window.h"
 #include "ui/render_window.h"
+#include "ui/save_picture_window.h"
 #include "ui/splash_window.h"
 
 #include <algorithm>
@@ -312,25 +314,26 @@ void TMainWindow::BuildLeftColumn() {
     constexpr int degreeHeight = 28;
     degree.SetBounds(0, 0, LeftColumnWidth, degreeHeight);
     degree.SetAlign(TAlign::Top);
+    // Each a two-state button that can be up: Fit and Ortho are switches, the others stay down while their window
+    // or job runs.
     struct TDiagramButton {
         const wchar_t* Name;
         const wchar_t* Glyph;
         const wchar_t* Hint;
-        bool Toggle;
+        int Group;
         bool Down;
         bool Enabled;
     };
     static constexpr TDiagramButton buttons[] = {
-        {L"SpeedButtonFit", L"GLYPH_FIT", L"Fit diagram\rLeft click at diagram / Ctrl-F", true, false, true},
-        {L"SpeedButtonOrtho", L"GLYPH_ORTHO", L"Show orthogonal diagram\rRight click at diagram / Ctrl-D", true, true,
+        {L"SpeedButtonFit", L"GLYPH_FIT", L"Fit diagram\rLeft click at diagram / Ctrl-F", 2, false, true},
+        {L"SpeedButtonOrtho", L"GLYPH_ORTHO", L"Show orthogonal diagram\rRight click at diagram / Ctrl-D", 3, true,
          true},
-        {L"SpeedButtonRender", L"GLYPH_RENDER", L"Render...\rCtrl-R", false, false, false},
-        {L"SpeedButtonPrint", L"GLYPH_PRINT", L"Print...\rCtrl-P", false, false, false},
-        {L"SpeedButtonSave", L"GLYPH_SAVE", L"Export image...\rCtrl-S", false, false, false},
+        {L"SpeedButtonRender", L"GLYPH_RENDER", L"Render...\rCtrl-R", 5, false, false},
+        {L"SpeedButtonPrint", L"GLYPH_PRINT", L"Print...\rCtrl-P", 4, false, false},
+        {L"SpeedButtonSave", L"GLYPH_SAVE", L"Export image...\rCtrl-S", 4, false, false},
     };
     constexpr int buttonWidth = 26;
     int x = 2;
-    int group = 1;
     for (const TDiagramButton& spec : buttons) {
         TSpeedButton& button = degree.Make<TSpeedButton>();
         button.Name = spec.Name;
@@ -338,11 +341,9 @@ void TMainWindow::BuildLeftColumn() {
         button.Flat = true;
         button.Hint = spec.Hint;
         button.SetBounds(x, 2, buttonWidth, degreeHeight - 4);
-        if (spec.Toggle) {
-            button.GroupIndex = group++;
-            button.AllowAllUp = true;
-            button.SetDown(spec.Down);
-        }
+        button.GroupIndex = spec.Group;
+        button.AllowAllUp = true;
+        button.SetDown(spec.Down);
         button.SetEnabled(spec.Enabled);
         x += buttonWidth + 2;
     }

@@ -20,6 +20,8 @@ class TSplashWindow;
 class TRenderWindow;
 class TCompareWin;
 class TPrinting;
+class TPictureExport;
+class TWinSaveBitmap;
 
 // The main window's frame: it makes every control of the layout and lays out what the layout itself moves (splitters,
 // folding option boxes). What the controls do belongs to the classes beside this one, which find the controls here.
@@ -101,6 +103,8 @@ public:
 private:
     void MakeConcerns();
     void MakeSideWindows();
+    void WireSideWindowButtons();
+    void KeepDialogFolders();
     void FreeSideWindows();
     void WireLifecycle();
     void FormCreate();
@@ -164,4 +168,6 @@ private:
     std::unique_ptr<TPrinting> printing_;
     TFormPtr<TRenderWindow> renderWindow_;
     TFormPtr<TCompareWin> compareWindow_;
+    std::unique_ptr<TPictureExport> pictureExport_;
+    TFormPtr<TWinSaveBitmap> saveBitmap_;
 };

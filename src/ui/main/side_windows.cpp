@@ -3,14 +3,17 @@
 #include "ui/main/main_window.h"
 
 #include "core/win/shared_state.h"
+#include "shell/save_dialog.h"
 #include "toolkit/check_box.h"
 #include "toolkit/list_view.h"
 #include "toolkit/paint_box.h"
 #include "toolkit/speed_button.h"
 #include "ui/compare_window.h"
 #include "ui/main/diagram_view.h"
+#include "ui/main/picture_export.h"
 #include "ui/main/settings.h"
 #include "ui/render_window.h"
+#include "ui/save_picture_window.h"
 
 void TMainWindow::MakeSideWindows() {
     TRenderWindowLinks render;
@@ -52,6 +55,51 @@ void TMainWindow::MakeSideWindows() {
     compareWindow_ = CreateForm<TCompareWin>(std::move(compare), this);
     parts_->Render = renderWindow_.get();
     parts_->Compare = compareWindow_.get();
+
+    // The save dialogs start where the settings say, and the settings keep where they ended.
+    PictureDialogPref().Folder = settings_->Dialog.PictureFolder;
+    PictureDialogPref().FilterIndex = settings_->Dialog.PictureFilterIndex;
+    RenderDialogPref().Folder = settings_->Dialog.RenderFolder;
+    RenderDialogPref().FilterIndex = settings_->Dialog.RenderFilterIndex;
+    pictureExport_ = std::make_unique<TPictureExport>(*parts_);
+    saveBitmap_ = CreateForm<TWinSaveBitmap>(*parts_, *pictureExport_, options_.SettingsPath, this);
+    WireSideWindowButtons();
+}
+
+void TMainWindow::WireSideWindowButtons() {
+    if (auto* render = Find<TSpeedButton>(L"SpeedButtonRender")) {
+        render->OnClick = [this, render](TControl&) {
+            if (render->Down()) {
+                renderWindow_->Show();
+            } else {
+                renderWindow_->Hide();
+            }
+        };
+    }
+    if (auto* save = Find<TSpeedButton>(L"SpeedButtonSave")) {
+        save->OnClick = [this, save](TControl&) {
+            if (!save->Down()) {
+                return;
+            }
+            // Several selected files go out in one export; one file through the window and its preview.
+            if (folderListView_->SelCount() > 1) {
+                TResultPair result;
+                pictureExport_->ExportSelected(saveBitmap_->SaveRequest(), result);
+                save->SetDown(false);
+            } else {
+                saveBitmap_->ShowModal();
+                save->SetDown(false);
+                ProcessOpenRequest();
+            }
+        };
+    }
+}
+
+void TMainWindow::KeepDialogFolders() {
+    settings_->Dialog.PictureFolder = PictureDialogPref().Folder;
+    settings_->Dialog.PictureFilterIndex = PictureDialogPref().FilterIndex;
+    settings_->Dialog.RenderFolder = RenderDialogPref().Folder;
+    settings_->Dialog.RenderFilterIndex = RenderDialogPref().FilterIndex;
 }
 
 void TMainWindow::FreeSideWindows() {
@@ -60,4 +108,6 @@ void TMainWindow::FreeSideWindows() {
     parts_->Compare = nullptr;
     renderWindow_.reset();
     compareWindow_.reset();
+    saveBitmap_.reset();
+    pictureExport_.reset();
 }
