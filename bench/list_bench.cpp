@@ -76,10 +76,11 @@ const TBenchmark list("file list", [] {
         const TFormPtr<TMainWindow> window = CreateForm<TMainWindow>();
         window->Show();
         Application().ProcessMessages();
-        const TListingTimes few = TimeListing(*window, SmallFilesFolder(scratch, 10000), 3);
-        const TListingTimes many = TimeListing(*window, SmallFilesFolder(scratch, 100000), 1);
-        ReportAtMost("listing 10,000 files / the shell's bare enumeration of them", few.Listed / few.Bare, 10);
-        ReportAtMost("listing 100,000 files / listing 10,000 files", many.Listed / few.Listed, 12);
+        // Ten times the files from 1,000 to 10,000: a larger folder costs minutes to make under Wine alone.
+        const TListingTimes few = TimeListing(*window, SmallFilesFolder(scratch, 1000), 5);
+        const TListingTimes many = TimeListing(*window, SmallFilesFolder(scratch, 10000), 3);
+        ReportAtMost("listing 10,000 files / the shell's bare enumeration of them", many.Listed / many.Bare, 10);
+        ReportAtMost("listing 10,000 files / listing 1,000 files", many.Listed / few.Listed, 12);
     }
     ReleaseDesktopFolder();
     CoUninitialize();

@@ -298,4 +298,79 @@ TEST_F(Desktop, TheSettingsKeepTheLastFolderForTheNextStart) {
     ExpectCleanEnd(Run(L"", reopened));
 }
 
+// The filter box: the one edit of the window that starts empty.
+HWND FindFilterBox(HWND window) {
+    struct TSearch {
+        HWND Found = nullptr;
+    } search;
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) {
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (_wcsicmp(name, L"Edit") == 0 && IsWindowVisible(child) && WindowText(child).empty()) {
+                reinterpret_cast<TSearch*>(data)->Found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+// Answers the shell's question before it deletes, with its default button.
+bool AcceptShellQuestion(HWND mainWindow) {
+    struct TSearch {
+        HWND Main;
+        HWND Found = nullptr;
+    } search{mainWindow};
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+            auto& found = *reinterpret_cast<TSearch*>(data);
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (window != found.Main && IsWindowVisible(window) && std::wstring_view(name) == L"#32770") {
+                found.Found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    if (search.Found == nullptr) {
+        return false;
+    }
+    PostMessageW(search.Found, WM_COMMAND, IDYES, 0);
+    PostMessageW(search.Found, WM_COMMAND, IDOK, 0);
+    return true;
+}
+
+TEST_F(Desktop, AFileDeletedUnderAFilterLeavesTheOthersAndClearsTheView) {
+    const std::wstring folder = lamps_.substr(0, lamps_.size() - 1);
+    const std::wstring doomed = lamps_ + L"street_light.ies";
+    HWND list = nullptr;
+    TScript script;
+    script.Then([&] { return CaptionIs(folder); }, {}, "the folder");
+    script.Then([&] { return FindFilterBox(FindMainWindow()) != nullptr; },
+                [&] {
+                    SendMessageW(FindFilterBox(FindMainWindow()), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"street"));
+                    list = FindChildOfClass(FindMainWindow(), WC_LISTVIEWW);
+                    SetForegroundWindow(FindMainWindow());
+                    PressKey(list, VK_END);
+                },
+                "the filter box");
+    script.Then([&] { return CaptionIs(doomed); }, [&] { PressKey(list, VK_DELETE); }, "the one file the filter left");
+    script.Then(
+        [&] {
+            // The shell may ask first; its question is answered as a user who meant it would.
+            AcceptShellQuestion(FindMainWindow());
+            return GetFileAttributesW(doomed.c_str()) == INVALID_FILE_ATTRIBUTES;
+        },
+        {}, "the file gone");
+    script.Then([&] { return CaptionIs(folder); }, {}, "the view cleared");
+    ExpectCleanEnd(Run(L"\"" + folder + L"\"", script));
+    EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\downlight.ies"));
+    EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\panel.ldt"));
+    EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\more\\flood_type_b.ies"));
+}
+
 } // namespace

@@ -193,9 +193,9 @@ TEST_F(TListMenuTest, EveryShortcutRunsItsCommandOnce) {
         {VK_DELETE, {VK_CONTROL}, L"Delete1"},
         {VK_DELETE, {VK_SHIFT}, L"Delete1"},
     };
-    // The commands that start other programs or change the disk have tests of their own; here only their
-    // shortcuts count.
-    for (const wchar_t* external : {L"Explore1", L"OpenNotepad1", L"Delete1"}) {
+    // The commands that start other programs, ask in dialogs or change the disk have tests of their own; here only
+    // their shortcuts count.
+    for (const wchar_t* external : {L"Explore1", L"OpenNotepad1", L"Delete1", L"Print"}) {
         Menu().Bind(external, [] {});
     }
     Select({L"zero.ies"});
