@@ -373,4 +373,53 @@ TEST_F(Desktop, AFileDeletedUnderAFilterLeavesTheOthersAndClearsTheView) {
     EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\more\\flood_type_b.ies"));
 }
 
+// A child window of a class with a given text, or null.
+HWND FindChild(HWND window, const wchar_t* className, const std::wstring& text) {
+    struct TSearch {
+        const wchar_t* ClassName;
+        const std::wstring* Text;
+        HWND Found = nullptr;
+    } search{className, &text};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) {
+            auto& found = *reinterpret_cast<TSearch*>(data);
+            wchar_t name[32] = {};
+            GetClassNameW(child, name, 32);
+            if (_wcsicmp(name, found.ClassName) == 0 && WindowText(child) == *found.Text) {
+                found.Found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+int FavouriteCount() {
+    const HWND window = FindMainWindow();
+    const HWND list = window != nullptr ? FindChildOfClass(window, L"ListBox") : nullptr;
+    return list != nullptr ? static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0)) : -1;
+}
+
+TEST_F(Desktop, AFavouriteFolderIsThereAgainAfterARestart) {
+    const std::wstring folder = lamps_.substr(0, lamps_.size() - 1);
+    TScript added;
+    added.Then([&] { return CaptionIs(folder); },
+               [&] {
+                   // The box's "Add" button, pressed as its parent hears of it.
+                   const HWND button = FindChild(FindMainWindow(), L"Button", L"Add");
+                   PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                                reinterpret_cast<LPARAM>(button));
+               },
+               "the folder");
+    added.Then([&] { return FavouriteCount() == 1; }, {}, "one favourite");
+    ExpectCleanEnd(Run(L"\"" + folder + L"\"", added));
+    EXPECT_NE(scratch_.Read(L"program\\ies.ini").find("folder0="), std::string::npos);
+
+    TScript restarted;
+    restarted.Then([&] { return CaptionIs(folder) && FavouriteCount() == 1; }, {}, "the favourite again");
+    ExpectCleanEnd(Run(L"", restarted));
+}
+
 } // namespace
