@@ -50,6 +50,8 @@ const TBenchmark filter("list filter", [] {
             KeepResult(list);
         });
         window->Find<TCheckBox>(L"CheckBoxAllTags")->SetChecked(false);
+        // The bench's files hold no photometry; a row that the list focuses again would report that in a box.
+        window->Find<TCheckBox>(L"CheckBoxMessages")->SetChecked(false);
         auto& edit = *window->Find<TEdit>(L"EditFilter");
         int shown = 0;
         // Each run types a different text, so that every one is a whole pass.
