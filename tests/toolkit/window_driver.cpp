@@ -2,6 +2,7 @@
 
 #include "toolkit/application.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -97,6 +98,24 @@ void ClickMouse(POINT screen, TMouseButton button, std::initializer_list<WORD> h
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         SendButton(button, false);
         SendButton(button, true);
+    }
+    for (auto it = std::rbegin(held); it != std::rend(held); ++it) {
+        SendKey(*it, true);
+    }
+    PumpPending();
+}
+
+void TurnWheel(POINT screen, int notches, std::initializer_list<WORD> held) {
+    MoveMouse(screen);
+    for (WORD modifier : held) {
+        SendKey(modifier, false);
+    }
+    for (int i = 0; i < std::abs(notches); ++i) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        input.mi.mouseData = static_cast<DWORD>(notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+        SendInput(1, &input, sizeof(input));
     }
     for (auto it = std::rbegin(held); it != std::rend(held); ++it) {
         SendKey(*it, true);

@@ -22,6 +22,8 @@ void ClickMouse(POINT screen, TMouseButton button = TMouseButton::Left, std::ini
                 bool twice = false);
 void PressMouse(POINT screen, TMouseButton button);
 void ReleaseMouse(POINT screen, TMouseButton button);
+// One wheel message a notch; positive turns away from the user (up), negative toward (down).
+void TurnWheel(POINT screen, int notches, std::initializer_list<WORD> held = {});
 
 // The centre of a control on the screen.
 POINT CentreOf(const TControl& control);

@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "controls/group_box_ex.h"
 #include "shell/com_fixture.h"
 #include "shell/folder_tree.h"
 #include "support/scratch_folder.h"
@@ -9,6 +10,7 @@
 #include "toolkit/combo_box.h"
 #include "toolkit/list_box.h"
 #include "toolkit/list_view.h"
+#include "toolkit/panel.h"
 #include "toolkit/window_driver.h"
 #include "ui/main/favorites.h"
 #include "ui/main/folder_navigation.h"
@@ -202,6 +204,70 @@ TEST_F(TFavoritesTest, FavoritesSurviveASaveAndALoadAlsoWhenTheirFolderIsGone) {
     ASSERT_EQ(Window->State().Favorites.size(), 2u);
     EXPECT_TRUE(SamePath(Window->State().Favorites[0].Path, FolderA));
     EXPECT_EQ(Window->State().Favorites[1].Path, gone);
+}
+
+TEST_F(TFavoritesTest, HoveringARowNamesItsFolderInTheCaptionUntilThePointerLeavesTheRows) {
+    const std::wstring gone = Scratch.Path(L"Gone lamps");
+    Favorites().AddFavoriteByPath(FolderA, 0);
+    const int missing = Favorites().AddFavoriteByPath(gone, 0);
+    auto& box = Named<TListBox>(L"ListBoxFavorites");
+    // The "Favorites" box open and scrolled into the panel's view.
+    auto& group = Named<TGroupBoxEx>(L"GroupBoxExFavorites");
+    group.SetCollapsed(false);
+    Window->ArrangeOptionsPanel();
+    TPanel& helper = Window->PanelMainHelper();
+    helper.SetTop(std::max(-group.Top(), Window->PanelMain().Height() - helper.Height()));
+    const RECT row = box.ItemRect(missing);
+    const POINT onRow = box.ClientToScreen({(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+    ASSERT_TRUE(PumpUntil([&] { return WindowFromPoint(onRow) == box.Handle(); })) << "the list box is in view";
+    const std::wstring normal = Window->Caption();
+
+    MoveMouse(onRow);
+    ASSERT_TRUE(PumpUntil([&] { return box.Tag == missing; }));
+    EXPECT_EQ(Window->Caption(), L"Candorix 3.6   * " + gone);
+    // The pointer resting on the row keeps the name through the timer's ticks.
+    EXPECT_TRUE(Favorites().HoverTimer().Enabled());
+    Favorites().TimerFavTimer();
+    EXPECT_TRUE(Favorites().HoverTimer().Enabled());
+    EXPECT_EQ(box.Tag, missing);
+
+    MoveMouse(CentreOf(Window->FolderListView()));
+    ASSERT_TRUE(PumpUntil([&] { return !Favorites().HoverTimer().Enabled(); }));
+    EXPECT_EQ(box.Tag, -1);
+    EXPECT_EQ(Window->Caption(), normal);
+}
+
+TEST_F(TFavoritesTest, OnlyANameWiderThanTheListGetsAHintOverItsRow) {
+    const std::wstring longName(60, L'w');
+    Favorites().AddFavoriteByPath(Scratch.MakeFolder(longName), 0);
+    Favorites().AddFavoriteByPath(FolderA, 0);
+    auto& box = Named<TListBox>(L"ListBoxFavorites");
+    const auto ask = [&](int index, std::wstring& text, THintInfo& info) {
+        const RECT row = box.ItemRect(index);
+        info.Control = &box;
+        info.CursorPos = {row.left + 2, row.top + 2};
+        bool canShow = false;
+        ASSERT_TRUE(Application().OnShowHint) << "the favourites' hint handler is the application's";
+        Application().OnShowHint(text, canShow, info);
+    };
+    std::wstring text = L"as it was";
+    THintInfo info;
+    ask(0, text, info);
+    EXPECT_EQ(text, L"as it was") << "a short name";
+    EXPECT_EQ(info.ReshowTimeout, 0);
+
+    ask(1, text, info);
+    EXPECT_EQ(text, longName);
+    const POINT over = box.ClientToScreen({-1, (1 - box.TopIndex()) * box.ItemHeight() - 3});
+    EXPECT_EQ(info.HintPos.x, over.x);
+    EXPECT_EQ(info.HintPos.y, over.y);
+    EXPECT_EQ(info.ReshowTimeout, 500);
+    EXPECT_EQ(info.HideTimeout, 2500);
+
+    // Each favourite whose folder exists has its small shell icon.
+    EXPECT_NE(Favorites().FavoriteIcon(0), nullptr);
+    const int gone = Favorites().AddFavoriteByPath(Scratch.Path(L"Gone lamps"), 0);
+    EXPECT_EQ(Favorites().FavoriteIcon(gone), nullptr);
 }
 
 } // namespace

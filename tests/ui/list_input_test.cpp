@@ -1,8 +1,11 @@
 #include "list_window_fixture.h"
 
+#include "controls/slider.h"
 #include "toolkit/check_box.h"
+#include "toolkit/combo_box.h"
 #include "toolkit/edit.h"
 #include "toolkit/panel.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/radio_button.h"
 #include "ui/main/list_input.h"
 
@@ -138,6 +141,117 @@ TEST_F(TListInputTest, TheOptionsPanelSlidesOutAndInWhole) {
     Window->Find<TCheckBox>(L"CheckBoxAlways")->SetChecked(false);
     input.PanelMainExit();
     EXPECT_FALSE(panel.Visible());
+}
+
+TEST_F(TListInputTest, CtrlWheelStepsThePlaneSliderWithinItsRange) {
+    TadvTrackbar& slider = Window->TrackBarDegree();
+    slider.SetMin(0);
+    slider.SetMax(2);
+    slider.SetPosition(1);
+    slider.SetEnabled(true);
+    FocusList();
+    const POINT over = CentreOf(View());
+    struct TCase {
+        int Notches;
+        std::initializer_list<WORD> Held;
+        bool Enabled;
+        int Expected;
+    };
+    const TCase cases[] = {
+        {-1, {VK_CONTROL}, true, 2},           // down: the next plane
+        {-1, {VK_CONTROL}, true, 2},           // at Max
+        {1, {VK_CONTROL}, true, 1},            // up: the one before
+        {2, {VK_CONTROL}, true, 0},            // a step a message, down to Min
+        {1, {VK_CONTROL}, true, 0},            // at Min
+        {-1, {}, true, 0},                     // the wheel alone scrolls the list only
+        {-1, {VK_CONTROL, VK_SHIFT}, true, 0}, // Ctrl alone, not with Shift
+        {-1, {VK_CONTROL}, false, 0},          // a disabled slider stays
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.Notches << " " << test.Held.size() << " " << test.Enabled);
+        slider.SetEnabled(test.Enabled);
+        const int before = slider.Position();
+        TurnWheel(over, test.Notches, test.Held);
+        if (test.Expected != before) {
+            ASSERT_TRUE(PumpUntil([&] { return slider.Position() == test.Expected; }));
+        }
+        PumpPending();
+        EXPECT_EQ(slider.Position(), test.Expected);
+    }
+}
+
+TEST_F(TListInputTest, SplittersKeepTheirPanesWithinLimits) {
+    TListInput& input = *Window->Parts().Input;
+    const auto main = [&](int size) {
+        bool accept = true;
+        input.SplitterCanResize(size, accept);
+        return accept;
+    };
+    EXPECT_FALSE(main(199));
+    EXPECT_TRUE(main(200));
+    EXPECT_FALSE(main(200)) << "a repeat of the last width";
+    EXPECT_TRUE(main(320));
+
+    Window->SetHeight(500);
+    for (const auto& [size, accepted] : {std::pair{150, false}, {151, true}, {409, true}, {410, false}}) {
+        bool accept = true;
+        input.Splitter1CanResize(size, accept);
+        EXPECT_EQ(accept, accepted) << size;
+    }
+
+    const TMainWindow::TInfoMetrics lines = Window->InfoLineMetrics();
+    for (const int size : {0, lines.MinHeight + lines.LineHeight + 1, 10000}) {
+        int snapped = size;
+        bool accept = false;
+        input.Splitter2CanResize(snapped, accept);
+        EXPECT_TRUE(accept);
+        EXPECT_EQ(snapped, Window->InfoPanelHeight(size, false)) << size;
+    }
+}
+
+TEST_F(TListInputTest, DoubleClickRunsTheChosenOpenCommandWhichIsTheMenusDefault) {
+    for (const wchar_t* external : {L"Open1", L"OpenNotepad1"}) {
+        Menu().Bind(external, [] {});
+    }
+    auto& box = *Window->Find<TCheckBox>(L"CheckBoxDblClick");
+    auto& action = *Window->Find<TComboBox>(L"ComboBoxDblClick");
+    const auto defaults = [&] {
+        return std::pair{Menu().Item(L"Open1")->Default, Menu().Item(L"OpenNotepad1")->Default};
+    };
+    box.SetChecked(false);
+    EXPECT_FALSE(action.Enabled());
+    EXPECT_EQ(defaults(), std::pair(false, false));
+    box.SetChecked(true);
+    EXPECT_TRUE(action.Enabled());
+    EXPECT_EQ(defaults(), std::pair(false, true)) << "the layout's choice: Notepad";
+
+    Select({L"zero.ies"});
+    FocusList();
+    const RECT row = View().ItemRect(View().ItemIndex(), LVIR_LABEL);
+    const POINT onRow = View().ClientToScreen({(row.left + row.right) / 2, (row.top + row.bottom) / 2});
+    struct TCase {
+        int Choice;
+        bool Checked;
+        const wchar_t* Runs;
+    };
+    for (const TCase& test : {TCase{0, true, L"Open1"}, {1, true, L"OpenNotepad1"}, {1, false, nullptr}}) {
+        SCOPED_TRACE(test.Choice);
+        action.SetItemIndex(test.Choice);
+        box.SetChecked(!test.Checked);
+        box.SetChecked(test.Checked);
+        const int open = Menu().Clicks(L"Open1");
+        const int notepad = Menu().Clicks(L"OpenNotepad1");
+        ClickMouse(onRow, TMouseButton::Left, {}, true);
+        PressKey(VK_RETURN);
+        const int expected = test.Runs != nullptr ? 2 : 0;
+        if (test.Runs != nullptr) {
+            ASSERT_TRUE(PumpUntil([&] { return Menu().Clicks(test.Runs) >= 2 + (test.Choice == 0 ? open : notepad); }));
+            EXPECT_EQ(Menu().Item(test.Runs)->Default, true);
+        }
+        PumpPending();
+        EXPECT_EQ(Menu().Clicks(L"Open1") - open, test.Choice == 0 ? expected : 0);
+        EXPECT_EQ(Menu().Clicks(L"OpenNotepad1") - notepad, test.Choice == 1 ? expected : 0);
+    }
 }
 
 } // namespace

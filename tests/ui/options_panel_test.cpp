@@ -206,4 +206,44 @@ TEST_F(TOptionsPanelTest, OptionHandlersDoWhatTheirBoxesSay) {
     EXPECT_EQ(keys, std::vector<WORD>{VK_RETURN});
 }
 
+TEST(DraggedContentsTop, LeavesNoGapAboveOrBelow) {
+    // The panel 300 high, the contents 500.
+    for (const auto& [asked, top] : {std::pair{-50, -50}, {0, 0}, {40, 0}, {-200, -200}, {-201, -200}, {-900, -200}}) {
+        EXPECT_EQ(DraggedContentsTop(asked, 300, 500), top) << asked;
+    }
+}
+
+TEST_F(TOptionsPanelTest, DraggingTheContentsScrollsThemWithinThePanel) {
+    TPanel& panel = Window->PanelMain();
+    TPanel& helper = Window->PanelMainHelper();
+    helper.SetHeight(panel.Height() + 60);
+    // The contents' own edge, beside the boxes.
+    const POINT grip = helper.ClientToScreen({1, panel.Height() / 2});
+    const auto at = [&](int dy) { return POINT{grip.x, grip.y + dy}; };
+
+    MoveMouse(grip);
+    ASSERT_TRUE(PumpUntil([&] { return helper.Cursor() == 7; })) << "the open hand over contents taller than the panel";
+    PressMouse(grip, TMouseButton::Left);
+    ASSERT_TRUE(Panel().Dragging());
+    EXPECT_EQ(helper.Cursor(), 8);
+
+    for (const auto& [dy, top] : {std::pair{-40, -40}, {-200, -60}, {-10, -10}, {150, 0}}) {
+        MoveMouse(at(dy));
+        EXPECT_TRUE(PumpUntil([&] { return helper.Top() == top; })) << dy << " gave " << helper.Top();
+    }
+    MoveMouse(at(-30));
+    ASSERT_TRUE(PumpUntil([&] { return helper.Top() == -30; }));
+    ReleaseMouse(at(-30), TMouseButton::Left);
+    EXPECT_FALSE(Panel().Dragging());
+    MoveMouse(at(-50));
+    PumpPending();
+    EXPECT_EQ(helper.Top(), -30) << "a move after the release drags nothing";
+    EXPECT_EQ(helper.Cursor(), 7);
+
+    // Contents that fit show the default cursor.
+    helper.SetHeight(panel.Height() - 20);
+    MoveMouse(at(-40));
+    EXPECT_TRUE(PumpUntil([&] { return helper.Cursor() == Cursors::Default; }));
+}
+
 } // namespace

@@ -2,9 +2,11 @@
 
 #include "core/paths.h"
 #include "shell/folder_tree.h"
+#include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
+#include "toolkit/gdi_handles.h"
 #include "toolkit/list_box.h"
 #include "toolkit/list_view.h"
 #include "toolkit/tree_view.h"
@@ -20,6 +22,10 @@
 namespace {
 
 constexpr int FavoriteItemHeight = 13;
+constexpr int HoverInterval = 200;
+// A long name's hint is asked for again this soon, so that it follows the pointer to the next row.
+constexpr int LongNameReshow = 500;
+constexpr int LongNameHide = 2500;
 constexpr int ViewModes = 3;
 
 std::wstring WithoutTrailingBackslash(std::wstring text) {
@@ -47,6 +53,7 @@ struct TFavorites::TFavorite {
     std::wstring Path;
     std::wstring FullName;
     std::wstring DisplayName;
+    TIconHandle SmallIcon;
 };
 
 TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
@@ -72,9 +79,22 @@ TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
                 OpenFavorite(box_->ItemIndex());
             }
         };
-        box_->OnMouseMove = [this](TControl&, TShiftState, int x, int y) { HoverFavorite(box_->ItemAt({x, y})); };
-        box_->OnExit = [this](TControl&) { HoverFavorite(-1); };
+        box_->OnMouseMove = [this](TControl&, TShiftState, int x, int y) { HoverFavorite(box_->ItemAt({x, y}), true); };
+        box_->OnKeyUp = [this](TControl&, WORD&, TShiftState) { HoverFavorite(box_->ItemIndex(), false); };
+        box_->OnEnter = [this](TControl&) { HoverFavorite(box_->ItemIndex(), false); };
+        box_->OnExit = [this](TControl&) {
+            parts_.Window.UpdateMainCaption();
+            box_->Tag = -1;
+        };
+        box_->Tag = -1;
+        box_->ShowHint = true;
     }
+    timerFav_.SetInterval(HoverInterval);
+    timerFav_.OnTimer = [this](TTimer&) { TimerFavTimer(); };
+    timerFav_.SetEnabled(true);
+    Application().OnShowHint = [this](std::wstring& text, bool& canShow, THintInfo& info) {
+        FavoriteHint(text, canShow, info);
+    };
     if (auto* add = window.Find<TButton>(L"ButtonAdd")) {
         add->OnClick = [this](TControl&) { AddToFavoritesClick(); };
     }
@@ -92,7 +112,9 @@ TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
     }
 }
 
-TFavorites::~TFavorites() = default;
+TFavorites::~TFavorites() {
+    Application().OnShowHint = nullptr;
+}
 
 bool TFavorites::Checked(const wchar_t* name) const {
     const auto* box = parts_.Window.Find<TCheckBox>(name);
@@ -119,6 +141,11 @@ int TFavorites::AddFavorite(const std::wstring& path, std::uint8_t state, TItemI
         favorite->DisplayName = FolderDisplayName(pidl.Get());
         favorite->FullName = PidlToEditingName(pidl.Get());
         text = favorite->DisplayName;
+        SHFILEINFOW info{};
+        if (SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl.Get()), 0, &info, sizeof info,
+                           SHGFI_PIDL | SHGFI_ICON | SHGFI_SMALLICON) != 0) {
+            favorite->SmallIcon = TIconHandle(info.hIcon);
+        }
     } else {
         text = ExtractFileNameW(WithoutTrailingBackslash(path));
         if (text.empty()) {
@@ -149,7 +176,7 @@ void TFavorites::RemoveFavorite(int index) {
     }
     box_->Delete(index);
     std::erase_if(items_, [favorite](const std::unique_ptr<TFavorite>& item) { return item.get() == favorite; });
-    hovered_ = -1;
+    box_->Tag = -1;
     SyncRecords();
 }
 
@@ -167,7 +194,9 @@ void TFavorites::LoadFromState() {
         box_->Clear();
     }
     items_.clear();
-    hovered_ = -1;
+    if (box_ != nullptr) {
+        box_->Tag = -1;
+    }
     for (const TFavoriteRec& record : records) {
         AddFavoriteByPath(record.Path, record.State);
     }
@@ -201,6 +230,11 @@ const ITEMIDLIST* TFavorites::FavoritePidl(int index) const {
 std::uint8_t TFavorites::FavoriteState(int index) const {
     const TFavorite* favorite = At(index);
     return favorite != nullptr ? favorite->State : 0;
+}
+
+HICON TFavorites::FavoriteIcon(int index) const {
+    const TFavorite* favorite = At(index);
+    return favorite != nullptr ? favorite->SmallIcon.Get() : nullptr;
 }
 
 std::wstring TFavorites::FavoriteFullName(int index) const {
@@ -327,16 +361,70 @@ void TFavorites::RemoveClick() {
     UpdateAddButton();
 }
 
-void TFavorites::HoverFavorite(int index) {
-    if (index == hovered_) {
+void TFavorites::HoverFavorite(int index, bool startTimer) {
+    if (box_ == nullptr || index == box_->Tag) {
         return;
     }
-    hovered_ = index;
+    Application().CancelHint();
     if (index >= 0) {
         parts_.Window.SetMainCaption(WithoutTrailingBackslash(FavoriteFullName(index)));
-    } else {
-        parts_.Window.UpdateMainCaption();
+        if (startTimer) {
+            timerFav_.SetEnabled(true);
+        }
     }
+    box_->Tag = index;
+}
+
+void TFavorites::TimerFavTimer() {
+    bool over = false;
+    if (box_ != nullptr && box_->Handle() != nullptr) {
+        POINT cursor{};
+        GetCursorPos(&cursor);
+        const POINT inside = box_->ScreenToClient(cursor);
+        const RECT client = box_->ClientRect();
+        over = WindowFromPoint(cursor) == box_->Handle() && PtInRect(&client, inside) && box_->ItemAt(inside) >= 0;
+    }
+    timerFav_.SetEnabled(over);
+    if (!over) {
+        EndHover();
+    }
+}
+
+void TFavorites::EndHover() {
+    parts_.Window.UpdateMainCaption();
+    if (box_ != nullptr) {
+        box_->Tag = -1;
+        box_->Hint.clear();
+    }
+}
+
+void TFavorites::FavoriteHint(std::wstring& text, bool& canShow, THintInfo& info) const {
+    auto* box = dynamic_cast<TListBox*>(info.Control);
+    if (box == nullptr || box->Handle() == nullptr) {
+        return;
+    }
+    const int index = box->ItemAt(info.CursorPos);
+    if (index < 0) {
+        return;
+    }
+    const TFavorite* favorite = box == box_ ? At(index) : nullptr;
+    const std::wstring name =
+        favorite != nullptr && !favorite->DisplayName.empty() ? favorite->DisplayName : box->ItemText(index);
+    const HDC dc = GetDC(box->Handle());
+    const HGDIOBJ old = SelectObject(dc, box->FontHandle());
+    SIZE size{};
+    GetTextExtentPoint32W(dc, name.c_str(), static_cast<int>(name.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(box->Handle(), dc);
+    if (size.cx <= box->ClientWidth()) {
+        return;
+    }
+    // Laid over the row itself, so that the whole name reads where its start is.
+    info.HintPos = box->ClientToScreen({-1, (index - box->TopIndex()) * box->ItemHeight() - 3});
+    text = box->ItemText(index);
+    info.ReshowTimeout = LongNameReshow;
+    info.HideTimeout = LongNameHide;
+    canShow = true;
 }
 
 void TFavorites::DrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {

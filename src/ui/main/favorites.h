@@ -5,6 +5,7 @@
 #include <shlobj.h>
 
 #include "shell/item_id_lists.h"
+#include "toolkit/timer.h"
 
 #include <cstdint>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 struct TMainParts;
+struct THintInfo;
 class TListBox;
 
 // The favourite folders: the list box, the look each keeps, and opening them. The favourites live here; the shared
@@ -48,6 +50,15 @@ public:
     // The folder's editing name, or "* " and the stored path when it is gone.
     std::wstring FavoriteFullName(int index) const;
     int Count() const;
+    // The folder's small shell icon, owned by the favourite; null when it has none.
+    HICON FavoriteIcon(int index) const;
+
+    // The application's show-hint handler: over a list box row whose name is wider than the box, the whole name
+    // in a hint laid over the row.
+    void FavoriteHint(std::wstring& text, bool& canShow, THintInfo& info) const;
+    // While the pointer stays on a row, every tick; off the rows, the caption comes back and the timer stops.
+    void TimerFavTimer();
+    TTimer& HoverTimer() { return timerFav_; }
 
     // High nibble the view (0 list, 1 thumbnails, 2 rendered), low nibble the caption keyword; each part is taken
     // from the view only while its box and "Keep Folder State" are checked, else kept from `from`.
@@ -67,12 +78,14 @@ private:
     void SyncRecords();
     void UpdateAddButton();
     void DrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state);
-    void HoverFavorite(int index);
+    // The caption names the favourite under the pointer or the caret; the list box's Tag keeps its index.
+    void HoverFavorite(int index, bool startTimer);
+    void EndHover();
     bool Checked(const wchar_t* name) const;
 
     TMainParts& parts_;
     TListBox* box_ = nullptr;
     // In the order they were added, which is the order the settings file keeps; the list box shows them sorted.
     std::vector<std::unique_ptr<TFavorite>> items_;
-    int hovered_ = -1;
+    TTimer timerFav_;
 };

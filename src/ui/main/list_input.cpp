@@ -1,5 +1,6 @@
 #include "ui/main/list_input.h"
 
+#include "controls/slider.h"
 #include "core/win/shared_state.h"
 #include "core/win/system_messages.h"
 #include "toolkit/application.h"
@@ -8,8 +9,10 @@
 #include "toolkit/edit.h"
 #include "toolkit/list_view.h"
 #include "toolkit/panel.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/radio_button.h"
 #include "toolkit/speed_button.h"
+#include "toolkit/splitter.h"
 #include "toolkit/tree_view.h"
 #include "ui/main/context_menu.h"
 #include "ui/main/folder_navigation.h"
@@ -20,6 +23,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -63,6 +67,24 @@ constexpr TCtrlKey CtrlKeys[] = {
     {VK_F7, L"Lampcatalog1"},
     {VK_F9, L"Sort1"},
 };
+
+// Splitter1 keeps the diagram panel above this height and this much of the window below it.
+constexpr int DiagramMinHeight = 150;
+constexpr int DiagramRoomLeft = 90;
+
+// Runs a handler after the one that an event already had, so that two concerns can share the event.
+template <typename TEvent, typename THandler>
+void Chain(TEvent& event, THandler handler) {
+    event = [earlier = event, handler](auto&&... args) {
+        if (earlier) {
+            earlier(args...);
+        }
+        handler(args...);
+    };
+}
+
+// The windows whose wheel messages the hook hands on; one per main window of the thread.
+std::vector<TListInput*> WheelTargets;
 
 bool IsChecked(const TMainWindow& window, const wchar_t* name) {
     const auto* box = window.Find<TCheckBox>(name);
@@ -167,10 +189,33 @@ TListInput::TListInput(TMainParts& parts) : parts_(parts) {
         hide->OnClick = [this](TControl&) { ButtonHideClick(); };
     }
     window.PanelMain().OnExit = [this](TControl&) { PanelMainExit(); };
+    if (TControl* box = window.FindControl(L"CheckBoxDblClick")) {
+        box->OnClick = [this](TControl&) { CheckBoxDblClickClick(); };
+    }
+    if (auto* action = window.Find<TComboBox>(L"ComboBoxDblClick")) {
+        action->OnChange = [this](TControl&) { CheckBoxDblClickClick(); };
+    }
+    if (auto* splitter = window.Find<TSplitter>(L"Splitter")) {
+        splitter->OnCanResize = [this](TSplitter&, int& size, bool& accept) { SplitterCanResize(size, accept); };
+    }
+    if (auto* splitter = window.Find<TSplitter>(L"Splitter1")) {
+        splitter->OnCanResize = [this](TSplitter&, int& size, bool& accept) { Splitter1CanResize(size, accept); };
+    }
+    if (auto* splitter = window.Find<TSplitter>(L"Splitter2")) {
+        splitter->OnCanResize = [this](TSplitter&, int& size, bool& accept) { Splitter2CanResize(size, accept); };
+    }
+    Chain(window.OnResize, [this](TControl&) { FormResize(); });
+    // The native list scrolls on the wheel and hands nothing on, so the window's wheel is taken from the queue.
+    WheelTargets.push_back(this);
+    wheelHook_ = SetWindowsHookExW(WH_GETMESSAGE, WheelHookProc, nullptr, GetCurrentThreadId());
     ApplyListLook();
 }
 
 TListInput::~TListInput() {
+    if (wheelHook_ != nullptr) {
+        UnhookWindowsHookEx(wheelHook_);
+    }
+    std::erase(WheelTargets, this);
     RemoveWindowSubclass(parts_.Window.FolderListView().Handle(), ListSubclassProc, ListSubclassId);
 }
 
@@ -186,6 +231,41 @@ LRESULT CALLBACK TListInput::ListSubclassProc(HWND window, UINT message, WPARAM 
         return 0;
     }
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK TListInput::WheelHookProc(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && message->message == WM_MOUSEWHEEL) {
+        try {
+            for (TListInput* input : WheelTargets) {
+                const HWND form = input->parts_.Window.Handle();
+                // The slider steps on its own wheel; a second step here would skip a plane.
+                if (message->hwnd == input->parts_.Window.TrackBarDegree().Handle()) {
+                    break;
+                }
+                if (message->hwnd == form || IsChild(form, message->hwnd)) {
+                    input->FormMouseWheel(MouseShiftState(GET_KEYSTATE_WPARAM(message->wParam)),
+                                          GET_WHEEL_DELTA_WPARAM(message->wParam));
+                    break;
+                }
+            }
+        } catch (...) {
+            Application().HandleException();
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void TListInput::FormMouseWheel(TShiftState shift, int delta) {
+    TadvTrackbar& slider = parts_.Window.TrackBarDegree();
+    if (!slider.Enabled() || shift != TShiftState::Ctrl || delta == 0) {
+        return;
+    }
+    if (delta < 0 && slider.Position() < slider.Max()) {
+        slider.SetPosition(slider.Position() + 1);
+    } else if (delta > 0 && slider.Position() > slider.Min()) {
+        slider.SetPosition(slider.Position() - 1);
+    }
 }
 
 void TListInput::FolderListViewKeyDown(WORD& key, TShiftState shift) {
@@ -448,4 +528,46 @@ void TListInput::CheckBoxMessagesClick() {
     const bool checked = IsChecked(parts_.Window, L"CheckBoxMessages");
     parts_.State.Options.ShowMessages = checked;
     ErrorBoxOwner = checked ? Application().Handle() : nullptr;
+}
+
+void TListInput::CheckBoxDblClickClick() {
+    TMainWindow& window = parts_.Window;
+    auto* action = window.Find<TComboBox>(L"ComboBoxDblClick");
+    const bool on = IsChecked(window, L"CheckBoxDblClick");
+    if (action != nullptr) {
+        action->SetEnabled(on);
+    }
+    const int chosen = on && action != nullptr ? action->ItemIndex() : -1;
+    const std::pair<const wchar_t*, int> items[] = {{L"Open1", 0}, {L"OpenNotepad1", 1}};
+    for (const auto& [name, index] : items) {
+        if (TMenuItem* item = parts_.Menu->Item(name)) {
+            item->Default = chosen == index;
+        }
+    }
+}
+
+void TListInput::SplitterCanResize(int& newSize, bool& accept) {
+    const int least = parts_.Window.PanelRightAll().Constraints().MinWidth;
+    accept = newSize >= least && newSize != lastSplitterSize_;
+    if (accept) {
+        lastSplitterSize_ = newSize;
+    }
+}
+
+void TListInput::Splitter1CanResize(int newSize, bool& accept) const {
+    accept = newSize > DiagramMinHeight && parts_.Window.Height() - newSize > DiagramRoomLeft;
+}
+
+void TListInput::Splitter2CanResize(int& newSize, bool& accept) const {
+    // The information panel shows whole lines, one to seven.
+    newSize = parts_.Window.InfoPanelHeight(newSize, false);
+    accept = true;
+}
+
+void TListInput::FormResize() {
+    auto* splitter = parts_.Window.Find<TSplitter>(L"Splitter");
+    if (splitter != nullptr && splitter->MinSize > splitter->Left()) {
+        // The left pane sits before the splitter, so its width is where the splitter stands.
+        parts_.Window.PanelLeftAll().SetWidth(splitter->MinSize);
+    }
 }

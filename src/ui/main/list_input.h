@@ -42,11 +42,23 @@ public:
     // The list's look from the "List View" boxes, and the two presets that set them.
     void ApplyListLook();
     void ApplyLookPreset(bool handPoint, bool underlineHot, bool underlineCold, bool hotTrack);
+    // "Double click" and its action: the box enables the choice, and the chosen open command is the menu's default.
+    void CheckBoxDblClickClick();
     void EditHoverTimeKeyPress(wchar_t& key);
     void EditHoverTimeKeyDown(WORD& key);
     void CheckBoxMessagesClick();
 
+    // The splitters' limits, each given the new size of the pane that it resizes.
+    void SplitterCanResize(int& newSize, bool& accept);
+    void Splitter1CanResize(int newSize, bool& accept) const;
+    void Splitter2CanResize(int& newSize, bool& accept) const;
+    // Keeps the main splitter at its smallest left position when the window shrinks.
+    void FormResize();
+    // A wheel turn anywhere in the window: with Ctrl alone it steps the plane slider, down to the next plane.
+    void FormMouseWheel(TShiftState shift, int delta);
+
 private:
+    static LRESULT CALLBACK WheelHookProc(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ListSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                              DWORD_PTR data);
 
@@ -55,4 +67,8 @@ private:
     TWinControl* panelReturnFocus_ = nullptr;
     // Set while a preset sets the look boxes: the radios are synchronised once, at the end.
     bool applyingPreset_ = false;
+    // The last width that the main splitter accepted for the left pane.
+    int lastSplitterSize_ = 0;
+    // Sees every wheel message of the thread before the control with the focus takes it.
+    HHOOK wheelHook_ = nullptr;
 };

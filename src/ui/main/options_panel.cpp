@@ -3,6 +3,7 @@
 #include "controls/group_box_ex.h"
 #include "controls/slider.h"
 #include "core/win/system_messages.h"
+#include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit.h"
@@ -15,6 +16,7 @@
 #include "ui/main/main_window.h"
 #include "ui/main/thumbnails.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -22,6 +24,15 @@ namespace {
 
 // The pointer pulls the hidden panel out within this many pixels of the list's right edge.
 constexpr int ShowEdge = 20;
+// The program's open and closed hand cursors.
+constexpr TCursor OpenHandCursor = 7;
+constexpr TCursor DragHandCursor = 8;
+
+int PointerScreenY() {
+    POINT point{};
+    GetCursorPos(&point);
+    return point.y;
+}
 
 template <typename T>
 T& Named(const TMainWindow& window, const wchar_t* name) {
@@ -65,6 +76,25 @@ void SetButtonsFlat(TWinControl& parent, bool flat) {
     }
 }
 
+void SetCursorAll(TWinControl& control, TCursor cursor) {
+    if (control.Cursor() != cursor) {
+        control.SetCursor(cursor);
+    }
+    for (const auto& child : control.Controls()) {
+        if (child->Cursor() != cursor) {
+            child->SetCursor(cursor);
+        }
+    }
+    ::SetCursor(cursor == Cursors::Default ? LoadCursorW(nullptr, IDC_ARROW) : Application().CursorHandle(cursor));
+}
+
+int DraggedContentsTop(int top, int panelHeight, int contentsHeight) {
+    if (top >= 0) {
+        return 0;
+    }
+    return std::max(top, panelHeight - contentsHeight);
+}
+
 TOptionsPanel::TOptionsPanel(TMainParts& parts) : parts_(parts) {
     ShowNotice = [](HWND owner, const char* text, const char* caption, UINT flags) {
         MessageBoxA(owner, text, caption, flags);
@@ -89,7 +119,58 @@ TOptionsPanel::TOptionsPanel(TMainParts& parts) : parts_(parts) {
     }
     Chain(Box(L"CheckBoxHQicons").OnMouseUp,
           [this](TControl&, TMouseButton button, TShiftState, int, int) { CheckBoxHQiconsMouseUp(button); });
+    // The contents, and two controls on them that take no clicks of their own, drag the contents.
+    TPanel& helper = window.PanelMainHelper();
+    for (TControl* grip :
+         {static_cast<TControl*>(&helper), window.FindControl(L"PaintBoxArc"), window.FindControl(L"LabelMy")}) {
+        if (grip == nullptr) {
+            continue;
+        }
+        Chain(grip->OnMouseDown, [this](TControl&, TMouseButton button, TShiftState, int, int) {
+            PanelMainHelperMouseDown(button, PointerScreenY());
+        });
+        Chain(grip->OnMouseMove,
+              [this](TControl&, TShiftState shift, int, int) { PanelMainHelperMouseMove(shift, PointerScreenY()); });
+        Chain(grip->OnMouseUp,
+              [this](TControl&, TMouseButton button, TShiftState, int, int) { PanelMainHelperMouseUp(button); });
+    }
     CheckBoxAlwaysClick();
+}
+
+void TOptionsPanel::PanelMainHelperMouseDown(TMouseButton button, int screenY) {
+    if (button != TMouseButton::Left) {
+        return;
+    }
+    TPanel& helper = parts_.Window.PanelMainHelper();
+    SetCursorAll(helper, DragHandCursor);
+    grabY_ = screenY - helper.Top();
+    dragging_ = true;
+}
+
+void TOptionsPanel::PanelMainHelperMouseMove(TShiftState shift, int screenY) {
+    TPanel& helper = parts_.Window.PanelMainHelper();
+    const int panelHeight = parts_.Window.PanelMain().Height();
+    if (helper.Height() <= panelHeight) {
+        SetCursorAll(helper, Cursors::Default);
+        return;
+    }
+    if (!dragging_) {
+        SetCursorAll(helper, OpenHandCursor);
+        return;
+    }
+    if (!shift.Has(TShiftState::Left)) {
+        return;
+    }
+    const int top = screenY - grabY_;
+    if (top != helper.Top()) {
+        helper.SetTop(DraggedContentsTop(top, panelHeight, helper.Height()));
+    }
+}
+
+void TOptionsPanel::PanelMainHelperMouseUp(TMouseButton button) {
+    if (button == TMouseButton::Left) {
+        dragging_ = false;
+    }
 }
 
 TCheckBox& TOptionsPanel::Box(const wchar_t* name) const {
