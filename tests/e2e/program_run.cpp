@@ -5,6 +5,7 @@
 #include "core/win/handle.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -90,8 +91,15 @@ TProgramRun RunCandorix(const std::wstring& arguments, DWORD timeLimitMs, const 
     startup.hStdError = errorsWriteEnd.Get();
     std::wstring commandLine = Quoted(program.empty() ? CandorixPath() : program) + L" " + arguments;
     PROCESS_INFORMATION started{};
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                        folder.empty() ? nullptr : folder.c_str(), &startup, &started)) {
+    // Wine now and then refuses a start while the previous program of the test is still going away; a second try
+    // then starts it.
+    bool startedOk = false;
+    for (int attempt = 0; attempt < 3 && !startedOk; ++attempt) {
+        startedOk = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                                   folder.empty() ? nullptr : folder.c_str(), &startup, &started) != FALSE;
+    }
+    if (!startedOk) {
+        std::fprintf(stderr, "the program did not start: error %lu\n", GetLastError());
         return run;
     }
     const TKernelHandle process(started.hProcess);

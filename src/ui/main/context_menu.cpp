@@ -408,29 +408,24 @@ void TListMenu::RebuildFavoritesMenu() {
         favorites.Add(L"None").Enabled = false;
         return;
     }
-    const std::vector<TFavoriteRec>& recs = parts_.State.Favorites;
+    const TFavorites& known = *parts_.Favorites;
     for (int i = 0; i < count; ++i) {
         TMenuItem& item = favorites.Add(box->ItemText(i));
         item.OnClick = [this, i](TMenuItem&) { parts_.Favorites->OpenFavorite(i); };
-        std::wstring path;
-        if (i < static_cast<int>(recs.size())) {
-            path = recs[static_cast<std::size_t>(i)].Path;
-        }
+        // The list box's order is the favourites' own, so its rows and theirs are the same.
+        const std::wstring path = i < known.Count() ? known.FavoriteFullName(i) : std::wstring();
         std::wstring hint = L"?" + path;
         // A drive alone ("C:") names its root.
         if (const auto colon = path.find(L':'); colon != std::wstring::npos && colon + 1 == path.size()) {
             hint += L'\\';
         }
         item.Hint = hint;
-        const TItemIdList pidl = path.empty() ? TItemIdList() : PidlFromPath(path);
-        if (!pidl) {
+        if (i >= known.Count() || known.FavoritePidl(i) == nullptr) {
             item.Enabled = false;
             continue;
         }
-        SHFILEINFOW info{};
-        if (SHGetFileInfoW(reinterpret_cast<LPCWSTR>(pidl.Get()), 0, &info, sizeof info,
-                           SHGFI_PIDL | SHGFI_ICON | SHGFI_SMALLICON) != 0) {
-            item.ImageIndex = AddIcon(iconList_.Get(), info.hIcon);
+        if (const HICON icon = known.FavoriteIcon(i)) {
+            item.ImageIndex = ImageList_AddIcon(iconList_.Get(), icon);
         }
     }
 }
