@@ -18,6 +18,14 @@ TListView::TListView(TWinControl& parent)
                            WS_EX_CLIENTEDGE}) {
     TabStop = true;
     SetBounds(0, 0, 250, 150);
+    nativeProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrW(Handle(), GCLP_WNDPROC));
+}
+
+LRESULT TListView::Query(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (nativeProc_ == nullptr) {
+        return SendMessageW(Handle(), message, wParam, lParam);
+    }
+    return CallWindowProcW(nativeProc_, Handle(), message, wParam, lParam);
 }
 
 void TListView::SetViewStyle(TViewStyle style) {
@@ -100,8 +108,19 @@ int TListView::TopIndex() const {
 
 RECT TListView::ItemRect(int index, int part) const {
     RECT rect{};
-    ListView_GetItemRect(Handle(), index, &rect, part);
+    rect.left = part;
+    if (Query(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)) == 0) {
+        return RECT{};
+    }
     return rect;
+}
+
+UINT TListView::ItemState(int index, UINT mask) const {
+    return static_cast<UINT>(Query(LVM_GETITEMSTATE, static_cast<WPARAM>(index), mask));
+}
+
+int TListView::HotItem() const {
+    return static_cast<int>(Query(LVM_GETHOTITEM, 0, 0));
 }
 
 int TListView::ItemAt(int x, int y) const {
@@ -175,7 +194,7 @@ bool TListView::Notify(NMHDR& header, LRESULT& result) {
         } else if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             const int index = static_cast<int>(draw.nmcd.dwItemSpec);
             // The state in the record leaves out the selection of an owner-data list; the list itself knows it.
-            const UINT state = ListView_GetItemState(Handle(), index, LVIS_SELECTED | LVIS_FOCUSED);
+            const UINT state = ItemState(index, LVIS_SELECTED | LVIS_FOCUSED);
             bool defaultDraw = true;
             OnCustomDrawItem(*this, index, state, draw.nmcd.hdc, ItemRect(index), defaultDraw);
             result = defaultDraw ? CDRF_DODEFAULT : CDRF_SKIPDEFAULT;

@@ -45,6 +45,9 @@ public:
     void EnsureVisible(int index, bool partialOk);
     int TopIndex() const;
     RECT ItemRect(int index, int part = LVIR_BOUNDS) const;
+    // LVIS_ bits of a row, within the mask; -1 for the hot-tracked row when there is none.
+    UINT ItemState(int index, UINT mask) const;
+    int HotItem() const;
     int ItemAt(int x, int y) const;
     void Redraw(int first, int last);
 
@@ -63,5 +66,11 @@ public:
     bool Notify(NMHDR& header, LRESULT& result) override;
 
 private:
+    // Asks the control's own procedure, past the subclass chain: for questions that change nothing and that a paint
+    // asks for every row. Under Wine each message through the chain looks up window properties, which are server
+    // calls, and costs some 60 microseconds; a page of thumbnails asks several times a cell.
+    LRESULT Query(UINT message, WPARAM wParam, LPARAM lParam) const;
+
     TViewStyle style_ = TViewStyle::List;
+    WNDPROC nativeProc_ = nullptr;
 };
