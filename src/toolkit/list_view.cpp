@@ -63,6 +63,10 @@ void TListView::SetIconSpacing(int width, int height) {
     ListView_SetIconSpacing(Handle(), width, height);
 }
 
+DWORD TListView::ItemSpacing(bool smallIcons) const {
+    return static_cast<DWORD>(Query(LVM_GETITEMSPACING, smallIcons ? TRUE : FALSE, 0));
+}
+
 void TListView::SetItemIndex(int index) {
     SelectAll(false);
     if (index >= 0) {
@@ -121,6 +125,40 @@ UINT TListView::ItemState(int index, UINT mask) const {
 
 int TListView::HotItem() const {
     return static_cast<int>(Query(LVM_GETHOTITEM, 0, 0));
+}
+
+std::vector<int> TListView::RowsNear(const RECT& area) const {
+    std::vector<int> rows;
+    const auto count = static_cast<int>(Query(LVM_GETITEMCOUNT, 0, 0));
+    if (count <= 0 || IsRectEmpty(&area) || (style_ != TViewStyle::Icon && style_ != TViewStyle::SmallIcon)) {
+        return rows;
+    }
+    const int pitch = HIWORD(ItemSpacing(style_ == TViewStyle::SmallIcon));
+    const int from = area.top - 2 * pitch;
+    // The rows' pictures lie line by line, so their tops only grow.
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (ItemRect(middle, LVIR_ICON).top <= from) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    const auto focused = static_cast<int>(Query(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (focused >= 0 && focused < low) {
+        rows.push_back(focused);
+    }
+    int index = low;
+    // A caption lies below its picture, so a row whose picture starts below the area is wholly below it.
+    for (; index < count && ItemRect(index, LVIR_ICON).top < area.bottom; ++index) {
+        rows.push_back(index);
+    }
+    if (focused >= index) {
+        rows.push_back(focused);
+    }
+    return rows;
 }
 
 int TListView::ItemAt(int x, int y) const {
@@ -187,6 +225,14 @@ bool TListView::Notify(NMHDR& header, LRESULT& result) {
     }
     case NM_CUSTOMDRAW: {
         auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+        if (draw.nmcd.dwDrawStage == CDDS_PREPAINT && OnCustomDrawPage) {
+            bool drawn = false;
+            OnCustomDrawPage(*this, draw.nmcd.hdc, drawn);
+            if (drawn) {
+                result = CDRF_SKIPDEFAULT;
+                return true;
+            }
+        }
         if (!OnCustomDrawItem) {
             result = CDRF_DODEFAULT;
         } else if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -138,6 +139,29 @@ TEST_F(TListViewTest, ThePaintsQuestionsAnswerAsTheControlDoesAndTheDrawingGetsT
     EXPECT_EQ(states[3], static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
     EXPECT_EQ(states[5], static_cast<UINT>(LVIS_SELECTED));
     EXPECT_EQ(states[4], 0U);
+
+    // A handler that draws the whole paint takes the rows' drawing from the list view; the rows near the area are
+    // the area's lines, those above it within two lines, and the focused row.
+    std::vector<int> nearby;
+    list.OnCustomDrawPage = [&](TListView& sender, HDC dc, bool& drawn) {
+        RECT clip{};
+        GetClipBox(dc, &clip);
+        nearby = sender.RowsNear(clip);
+        drawn = true;
+    };
+    std::fill(states.begin(), states.end(), ~0U);
+    const RECT sixth = list.ItemRect(6);
+    RECT area{sixth.left, sixth.top, sixth.right, sixth.top + 1};
+    InvalidateRect(list.Handle(), &area, FALSE);
+    UpdateWindow(list.Handle());
+    EXPECT_EQ(std::count(states.begin(), states.end(), ~0U), 20) << "no row was drawn on its own";
+    ASSERT_FALSE(nearby.empty());
+    EXPECT_EQ(nearby.front(), 3) << "the focused row";
+    for (int index = 0; index < 20; ++index) {
+        const int top = list.ItemRect(index, LVIR_ICON).top;
+        const bool inRange = top > area.top - 2 * HIWORD(list.ItemSpacing()) && top < area.bottom;
+        EXPECT_EQ(std::count(nearby.begin(), nearby.end(), index), inRange || index == 3 ? 1 : 0) << index;
+    }
 }
 
 } // namespace
