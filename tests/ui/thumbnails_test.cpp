@@ -8,8 +8,10 @@
 #include "toolkit/dib_surface.h"
 #include "toolkit/list_view.h"
 #include "toolkit/panel.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/tree_view.h"
 #include "toolkit/window_driver.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_window.h"
@@ -120,6 +122,16 @@ protected:
         return shot;
     }
 
+    // Which of the "View" submenu's items carry a check, in their order.
+    std::vector<bool> ViewItemsChecked() {
+        std::vector<bool> checked;
+        for (const wchar_t* name : {L"List1", L"Thumbnails1", L"RenderedPreview1"}) {
+            const TMenuItem* item = Window->Parts().Menu->Item(name);
+            checked.push_back(item != nullptr && item->Checked);
+        }
+        return checked;
+    }
+
     LONG_PTR ViewType() { return GetWindowLongPtrW(View().Handle(), GWL_STYLE) & LVS_TYPEMASK; }
 
     TFormPtr<TMainWindow> Window;
@@ -134,6 +146,7 @@ TEST_F(TThumbnailsTest, TheThreeViewsSwitchTheListStyleAndItsImages) {
 
     Thumbs().SetViewStyle(1);
     EXPECT_EQ(ViewType(), LVS_ICON);
+    EXPECT_EQ(ViewItemsChecked(), (std::vector<bool>{false, true, false}));
     const HIMAGELIST thumbs = Thumbs().ThumbImageList();
     ASSERT_NE(thumbs, nullptr);
     EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), thumbs);
@@ -148,13 +161,15 @@ TEST_F(TThumbnailsTest, TheThreeViewsSwitchTheListStyleAndItsImages) {
     EXPECT_GE(HIWORD(spacing), State().ThumbSize + State().ThumbBorder / 2);
     EXPECT_EQ(State().List.Item(0).ImageIndex, 2) << "an IES row takes the IES kind's image";
 
-    Thumbs().SetViewStyle(2);
+    Window->Parts().Menu->ClickItem(L"RenderedPreview1");
     EXPECT_EQ(Thumbs().ViewKind(), TListKind::Rendered);
+    EXPECT_EQ(ViewItemsChecked(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(ViewType(), LVS_ICON);
     EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), Thumbs().ThumbImageList());
 
     Thumbs().SetViewStyle(0);
     EXPECT_EQ(ViewType(), LVS_LIST);
+    EXPECT_EQ(ViewItemsChecked(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), GetSystemImageList(SHIL_LARGE));
     EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_SMALL), GetSystemImageList(SHIL_SMALL));
     EXPECT_FALSE(Window->PanelProcessing().Visible());

@@ -4,9 +4,11 @@
 #include "pictures/light_render.h"
 #include "shell/item_id_lists.h"
 #include "toolkit/check_box.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/radio_button.h"
 #include "toolkit/tree_view.h"
 #include "ui/file_list_model.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
@@ -177,6 +179,19 @@ TListKind TThumbnails::ViewKind() const {
     return TListKind::List;
 }
 
+void TThumbnails::CheckViewItem() {
+    if (parts_.Menu == nullptr) {
+        return;
+    }
+    const int chosen = static_cast<int>(ViewKind());
+    const wchar_t* names[] = {L"List1", L"Thumbnails1", L"RenderedPreview1"};
+    for (int view = 0; view < 3; ++view) {
+        if (TMenuItem* item = parts_.Menu->Item(names[view])) {
+            item->Checked = view == chosen;
+        }
+    }
+}
+
 void TThumbnails::RadioButtonListClick() {
     parts_.State.ViewMode = 0;
     view_.SetImages(GetSystemImageList(SHIL_LARGE), GetSystemImageList(SHIL_SMALL));
@@ -185,7 +200,7 @@ void TThumbnails::RadioButtonListClick() {
     if (parts_.Passes != nullptr) {
         parts_.Passes->UpdateCaptionWidth(false, false);
     }
-    // The "View" menu's "List" item follows the radio button, once the menu exists.
+    CheckViewItem();
 }
 
 void TThumbnails::RadioButtonThumbnailsClick() {
@@ -202,7 +217,7 @@ void TThumbnails::RadioButtonThumbnailsClick() {
         SendMessageW(view_.Handle(), WM_SETREDRAW, TRUE, 0);
         view_.Invalidate();
     });
-    // The "View" menu's thumbnail items follow the radio buttons, once the menu exists.
+    CheckViewItem();
     BuildThumbImageList();
     view_.SetImages(imageList_.Get(), GetSystemImageList(SHIL_SMALL));
     view_.SetViewStyle(TViewStyle::Icon);

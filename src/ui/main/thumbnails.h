@@ -86,6 +86,8 @@ public:
 private:
     void RadioButtonListClick();
     void RadioButtonThumbnailsClick();
+    // The "View" submenu's items show the chosen view with a check.
+    void CheckViewItem();
     // With a clip, a cell that lies wholly outside it is left alone.
     void CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip = nullptr);
     void CustomDrawPage(HDC dc, bool& drawn);
