@@ -18,6 +18,14 @@ TListView::TListView(TWinControl& parent)
                            WS_EX_CLIENTEDGE}) {
     TabStop = true;
     SetBounds(0, 0, 250, 150);
+    nativeProc_ = reinterpret_cast<WNDPROC>(GetClassLongPtrW(Handle(), GCLP_WNDPROC));
+}
+
+LRESULT TListView::Query(UINT message, WPARAM wParam, LPARAM lParam) const {
+    if (nativeProc_ == nullptr) {
+        return SendMessageW(Handle(), message, wParam, lParam);
+    }
+    return CallWindowProcW(nativeProc_, Handle(), message, wParam, lParam);
 }
 
 void TListView::SetViewStyle(TViewStyle style) {
@@ -53,6 +61,10 @@ void TListView::SetImages(HIMAGELIST large, HIMAGELIST small) {
 
 void TListView::SetIconSpacing(int width, int height) {
     ListView_SetIconSpacing(Handle(), width, height);
+}
+
+DWORD TListView::ItemSpacing(bool smallIcons) const {
+    return static_cast<DWORD>(Query(LVM_GETITEMSPACING, smallIcons ? TRUE : FALSE, 0));
 }
 
 void TListView::SetItemIndex(int index) {
@@ -100,8 +112,53 @@ int TListView::TopIndex() const {
 
 RECT TListView::ItemRect(int index, int part) const {
     RECT rect{};
-    ListView_GetItemRect(Handle(), index, &rect, part);
+    rect.left = part;
+    if (Query(LVM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&rect)) == 0) {
+        return RECT{};
+    }
     return rect;
+}
+
+UINT TListView::ItemState(int index, UINT mask) const {
+    return static_cast<UINT>(Query(LVM_GETITEMSTATE, static_cast<WPARAM>(index), mask));
+}
+
+int TListView::HotItem() const {
+    return static_cast<int>(Query(LVM_GETHOTITEM, 0, 0));
+}
+
+std::vector<int> TListView::RowsNear(const RECT& area) const {
+    std::vector<int> rows;
+    const auto count = static_cast<int>(Query(LVM_GETITEMCOUNT, 0, 0));
+    if (count <= 0 || IsRectEmpty(&area) || (style_ != TViewStyle::Icon && style_ != TViewStyle::SmallIcon)) {
+        return rows;
+    }
+    const int pitch = HIWORD(ItemSpacing(style_ == TViewStyle::SmallIcon));
+    const int from = area.top - 2 * pitch;
+    // The rows' pictures lie line by line, so their tops only grow.
+    int low = 0;
+    int high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (ItemRect(middle, LVIR_ICON).top <= from) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    const auto focused = static_cast<int>(Query(LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (focused >= 0 && focused < low) {
+        rows.push_back(focused);
+    }
+    int index = low;
+    // A caption lies below its picture, so a row whose picture starts below the area is wholly below it.
+    for (; index < count && ItemRect(index, LVIR_ICON).top < area.bottom; ++index) {
+        rows.push_back(index);
+    }
+    if (focused >= index) {
+        rows.push_back(focused);
+    }
+    return rows;
 }
 
 int TListView::ItemAt(int x, int y) const {
@@ -168,6 +225,14 @@ bool TListView::Notify(NMHDR& header, LRESULT& result) {
     }
     case NM_CUSTOMDRAW: {
         auto& draw = reinterpret_cast<NMLVCUSTOMDRAW&>(header);
+        if (draw.nmcd.dwDrawStage == CDDS_PREPAINT && OnCustomDrawPage) {
+            bool drawn = false;
+            OnCustomDrawPage(*this, draw.nmcd.hdc, drawn);
+            if (drawn) {
+                result = CDRF_SKIPDEFAULT;
+                return true;
+            }
+        }
         if (!OnCustomDrawItem) {
             result = CDRF_DODEFAULT;
         } else if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
@@ -175,7 +240,7 @@ bool TListView::Notify(NMHDR& header, LRESULT& result) {
         } else if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
             const int index = static_cast<int>(draw.nmcd.dwItemSpec);
             // The state in the record leaves out the selection of an owner-data list; the list itself knows it.
-            const UINT state = ListView_GetItemState(Handle(), index, LVIS_SELECTED | LVIS_FOCUSED);
+            const UINT state = ItemState(index, LVIS_SELECTED | LVIS_FOCUSED);
             bool defaultDraw = true;
             OnCustomDrawItem(*this, index, state, draw.nmcd.hdc, ItemRect(index), defaultDraw);
             result = defaultDraw ? CDRF_DODEFAULT : CDRF_SKIPDEFAULT;

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -97,6 +99,69 @@ TEST_F(TListViewTest, ShiftClickReportsTheRangeAndSelectionChangesAreReported) {
     EXPECT_GT(changes, 0);
     EXPECT_EQ(list.ItemIndex(), 10);
     EXPECT_EQ(list.SelCount(), 1);
+}
+
+TEST_F(TListViewTest, ThePaintsQuestionsAnswerAsTheControlDoesAndTheDrawingGetsTheRowsState) {
+    TListView& list = Form->Make<TListView>();
+    list.SetBounds(10, 10, 400, 300);
+    list.SetViewStyle(TViewStyle::Icon);
+    list.OnData = [](TListView&, TListItemRequest& request) {
+        // Captions of different widths, so that the label rectangles differ.
+        request.Caption = std::wstring(1 + request.Index % 7, L'w');
+    };
+    std::vector<UINT> states(20, ~0U);
+    list.OnCustomDrawItem = [&](TListView&, int index, UINT state, HDC, const RECT&, bool&) {
+        if (index >= 0 && index < 20) {
+            states[index] = state;
+        }
+    };
+    list.SetItemCount(20);
+    ShowForm();
+    list.SetItemIndex(3);
+    list.SetSelected(5, true);
+
+    for (const int index : {0, 3, 6, 19}) {
+        for (const int part : {LVIR_BOUNDS, LVIR_ICON, LVIR_LABEL, LVIR_SELECTBOUNDS}) {
+            SCOPED_TRACE(testing::Message() << "row " << index << ", part " << part);
+            RECT expected{};
+            ASSERT_TRUE(ListView_GetItemRect(list.Handle(), index, &expected, part));
+            const RECT got = list.ItemRect(index, part);
+            EXPECT_TRUE(EqualRect(&got, &expected));
+        }
+        EXPECT_EQ(list.ItemState(index, LVIS_SELECTED | LVIS_FOCUSED),
+                  ListView_GetItemState(list.Handle(), index, LVIS_SELECTED | LVIS_FOCUSED));
+    }
+    const RECT none = list.ItemRect(20);
+    EXPECT_TRUE(IsRectEmpty(&none));
+    EXPECT_EQ(list.HotItem(), ListView_GetHotItem(list.Handle()));
+
+    RedrawWindow(list.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    EXPECT_EQ(states[3], static_cast<UINT>(LVIS_SELECTED | LVIS_FOCUSED));
+    EXPECT_EQ(states[5], static_cast<UINT>(LVIS_SELECTED));
+    EXPECT_EQ(states[4], 0U);
+
+    // A handler that draws the whole paint takes the rows' drawing from the list view; the rows near the area are
+    // the area's lines, those above it within two lines, and the focused row.
+    std::vector<int> nearby;
+    list.OnCustomDrawPage = [&](TListView& sender, HDC dc, bool& drawn) {
+        RECT clip{};
+        GetClipBox(dc, &clip);
+        nearby = sender.RowsNear(clip);
+        drawn = true;
+    };
+    std::fill(states.begin(), states.end(), ~0U);
+    const RECT sixth = list.ItemRect(6);
+    RECT area{sixth.left, sixth.top, sixth.right, sixth.top + 1};
+    InvalidateRect(list.Handle(), &area, FALSE);
+    UpdateWindow(list.Handle());
+    EXPECT_EQ(std::count(states.begin(), states.end(), ~0U), 20) << "no row was drawn on its own";
+    ASSERT_FALSE(nearby.empty());
+    EXPECT_EQ(nearby.front(), 3) << "the focused row";
+    for (int index = 0; index < 20; ++index) {
+        const int top = list.ItemRect(index, LVIR_ICON).top;
+        const bool inRange = top > area.top - 2 * HIWORD(list.ItemSpacing()) && top < area.bottom;
+        EXPECT_EQ(std::count(nearby.begin(), nearby.end(), index), inRange || index == 3 ? 1 : 0) << index;
+    }
 }
 
 } // namespace

@@ -5,10 +5,13 @@
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
+#include "toolkit/dib_surface.h"
 #include "toolkit/list_view.h"
 #include "toolkit/panel.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/tree_view.h"
 #include "toolkit/window_driver.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_window.h"
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -96,6 +100,38 @@ protected:
         return rows;
     }
 
+    // What the list shows on screen now.
+    std::vector<std::uint8_t> Screen() {
+        RECT client{};
+        GetClientRect(View().Handle(), &client);
+        TDibSurface shot = TDibSurface::Create(client.right, client.bottom);
+        const HDC dc = GetDC(View().Handle());
+        BitBlt(shot.Dc(), 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+        ReleaseDC(View().Handle(), dc);
+        const std::uint8_t* bits = shot.Bits();
+        return {bits, bits + shot.Stride() * shot.Height()};
+    }
+
+    // The page as the list view draws it when it asks for each row on its own.
+    std::vector<std::uint8_t> ScreenRowByRow() {
+        const auto page = std::move(View().OnCustomDrawPage);
+        View().OnCustomDrawPage = nullptr;
+        Paint();
+        std::vector<std::uint8_t> shot = Screen();
+        View().OnCustomDrawPage = page;
+        return shot;
+    }
+
+    // Which of the "View" submenu's items carry a check, in their order.
+    std::vector<bool> ViewItemsChecked() {
+        std::vector<bool> checked;
+        for (const wchar_t* name : {L"List1", L"Thumbnails1", L"RenderedPreview1"}) {
+            const TMenuItem* item = Window->Parts().Menu->Item(name);
+            checked.push_back(item != nullptr && item->Checked);
+        }
+        return checked;
+    }
+
     LONG_PTR ViewType() { return GetWindowLongPtrW(View().Handle(), GWL_STYLE) & LVS_TYPEMASK; }
 
     TFormPtr<TMainWindow> Window;
@@ -110,6 +146,7 @@ TEST_F(TThumbnailsTest, TheThreeViewsSwitchTheListStyleAndItsImages) {
 
     Thumbs().SetViewStyle(1);
     EXPECT_EQ(ViewType(), LVS_ICON);
+    EXPECT_EQ(ViewItemsChecked(), (std::vector<bool>{false, true, false}));
     const HIMAGELIST thumbs = Thumbs().ThumbImageList();
     ASSERT_NE(thumbs, nullptr);
     EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), thumbs);
@@ -124,13 +161,15 @@ TEST_F(TThumbnailsTest, TheThreeViewsSwitchTheListStyleAndItsImages) {
     EXPECT_GE(HIWORD(spacing), State().ThumbSize + State().ThumbBorder / 2);
     EXPECT_EQ(State().List.Item(0).ImageIndex, 2) << "an IES row takes the IES kind's image";
 
-    Thumbs().SetViewStyle(2);
+    Window->Parts().Menu->ClickItem(L"RenderedPreview1");
     EXPECT_EQ(Thumbs().ViewKind(), TListKind::Rendered);
+    EXPECT_EQ(ViewItemsChecked(), (std::vector<bool>{false, false, true}));
     EXPECT_EQ(ViewType(), LVS_ICON);
     EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), Thumbs().ThumbImageList());
 
     Thumbs().SetViewStyle(0);
     EXPECT_EQ(ViewType(), LVS_LIST);
+    EXPECT_EQ(ViewItemsChecked(), (std::vector<bool>{true, false, false}));
     EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_NORMAL), GetSystemImageList(SHIL_LARGE));
     EXPECT_EQ(ListView_GetImageList(View().Handle(), LVSIL_SMALL), GetSystemImageList(SHIL_SMALL));
     EXPECT_FALSE(Window->PanelProcessing().Visible());
@@ -179,6 +218,50 @@ TEST_F(TThumbnailsTest, PaintingReadsOnlyThePaintedRowsAndRepaintsFromTheirSlots
     Paint();
     EXPECT_EQ(Thumbs().Counts().Drawn - uncached, static_cast<int>(RowsInView().size()));
     EXPECT_TRUE(RowsCached(false).empty());
+}
+
+TEST_F(TThumbnailsTest, APageDrawnAtOnceLooksAsDrawnRowByRowAndFollowsTheCaptions) {
+    const TScratchFolder scratch;
+    for (int i = 0; i < 40; ++i) {
+        // Captions of one to three lines, and some too long for three.
+        scratch.Write(L"lamp " + std::wstring(static_cast<std::size_t>(i % 5) * 9, L'x') + std::to_wstring(i) + L".ies",
+                      IesText);
+    }
+    ListFolder(scratch.Path());
+    View().SetFocus();
+    for (const int view : {1, 2}) {
+        SCOPED_TRACE(view);
+        Thumbs().SetViewStyle(view);
+        View().SetItemIndex(5);
+        View().SetSelected(6, true);
+        Paint();
+        const std::vector<std::uint8_t> rowByRow = ScreenRowByRow();
+        Paint();
+        EXPECT_TRUE(Screen() == rowByRow);
+
+        // A band across the cells' pictures and captions: only it is drawn again, and it fits in.
+        const RECT cell = View().ItemRect(6);
+        RECT band{0, (cell.top + cell.bottom) / 2, 2000, cell.bottom + 7};
+        InvalidateRect(View().Handle(), &band, TRUE);
+        UpdateWindow(View().Handle());
+        EXPECT_TRUE(Screen() == rowByRow);
+    }
+
+    // A caption that changes is measured again: the page looks as one drawn after a fresh start of the view.
+    const auto freshlyMeasured = [&] {
+        Thumbs().SetViewStyle(1);
+        Thumbs().SetViewStyle(2);
+        Paint();
+        return Screen();
+    };
+    for (const wchar_t* caption : {L"renamed to something a good deal longer than it was", L"x"}) {
+        State().List.Item(6).WideName = caption;
+        const int drawn = Thumbs().Counts().Drawn;
+        Paint();
+        EXPECT_EQ(Thumbs().Counts().Drawn, drawn) << "the pictures stay in their slots";
+        const std::vector<std::uint8_t> shown = Screen();
+        EXPECT_TRUE(shown == freshlyMeasured());
+    }
 }
 
 TEST_F(TThumbnailsTest, ARefusedOrVanishedFilePaintsAsInvalidWithoutRaising) {

@@ -4,9 +4,11 @@
 #include "pictures/light_render.h"
 #include "shell/item_id_lists.h"
 #include "toolkit/check_box.h"
+#include "toolkit/popup_menu.h"
 #include "toolkit/radio_button.h"
 #include "toolkit/tree_view.h"
 #include "ui/file_list_model.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
@@ -151,9 +153,11 @@ TThumbnails::TThumbnails(TMainParts& parts) : parts_(parts), view_(parts.Window.
     view_.OnCustomDrawItem = [this](TListView&, int index, UINT state, HDC dc, const RECT&, bool& defaultDraw) {
         CustomDrawItem(index, state, dc, defaultDraw);
     };
+    view_.OnCustomDrawPage = [this](TListView&, HDC dc, bool& drawn) { CustomDrawPage(dc, drawn); };
 }
 
 TThumbnails::~TThumbnails() {
+    view_.OnCustomDrawPage = nullptr;
     view_.OnCustomDrawItem = nullptr;
     view_.OnData = passesData_;
 }
@@ -175,6 +179,19 @@ TListKind TThumbnails::ViewKind() const {
     return TListKind::List;
 }
 
+void TThumbnails::CheckViewItem() {
+    if (parts_.Menu == nullptr) {
+        return;
+    }
+    const int chosen = static_cast<int>(ViewKind());
+    const wchar_t* names[] = {L"List1", L"Thumbnails1", L"RenderedPreview1"};
+    for (int view = 0; view < 3; ++view) {
+        if (TMenuItem* item = parts_.Menu->Item(names[view])) {
+            item->Checked = view == chosen;
+        }
+    }
+}
+
 void TThumbnails::RadioButtonListClick() {
     parts_.State.ViewMode = 0;
     view_.SetImages(GetSystemImageList(SHIL_LARGE), GetSystemImageList(SHIL_SMALL));
@@ -183,7 +200,7 @@ void TThumbnails::RadioButtonListClick() {
     if (parts_.Passes != nullptr) {
         parts_.Passes->UpdateCaptionWidth(false, false);
     }
-    // The "View" menu's "List" item follows the radio button, once the menu exists.
+    CheckViewItem();
 }
 
 void TThumbnails::RadioButtonThumbnailsClick() {
@@ -200,7 +217,7 @@ void TThumbnails::RadioButtonThumbnailsClick() {
         SendMessageW(view_.Handle(), WM_SETREDRAW, TRUE, 0);
         view_.Invalidate();
     });
-    // The "View" menu's thumbnail items follow the radio buttons, once the menu exists.
+    CheckViewItem();
     BuildThumbImageList();
     view_.SetImages(imageList_.Get(), GetSystemImageList(SHIL_SMALL));
     view_.SetViewStyle(TViewStyle::Icon);
@@ -217,6 +234,7 @@ void TThumbnails::RebuildThumbImageList() {
 }
 
 void TThumbnails::BuildThumbImageList() {
+    labels_.clear();
     const int side = std::max(1, parts_.State.ThumbSize);
     int cx = 0;
     int cy = 0;
@@ -322,6 +340,7 @@ void TThumbnails::UpdateIconSpacing(HIMAGELIST images) {
         }
     }
     list.CaptionHeight = extra;
+    labels_.clear();
     view_.SetIconSpacing(cx + border, cy + border / 2 + extra);
 }
 
@@ -341,7 +360,7 @@ void TThumbnails::FillOptions(TListDrawParams& params) const {
     }
 }
 
-void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw) {
+void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip) {
     TVirtualList& list = parts_.State.List;
     if (index < 0 || index >= list.Count() || !list.IsIdle()) {
         return;
@@ -357,16 +376,17 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
     params.Row = &list.Item(index);
     params.Selected = (state & LVIS_SELECTED) != 0;
     params.Focused = (state & LVIS_FOCUSED) != 0 && params.ListFocused;
-    params.Hot = ListView_GetHotItem(view_.Handle()) == index;
-    params.LabelRect = view_.ItemRect(index, LVIR_LABEL);
+    params.Hot = view_.HotItem() == index;
     params.IconRect = view_.ItemRect(index, LVIR_ICON);
+    params.LabelRect = LabelRect(index, *params.Row, state, params.IconRect);
     params.IsFile = index >= list.FileRowStart();
     // The cell is composed off-screen and copied in one operation, so that it does not flicker.
     RECT bounds{};
     UnionRect(&bounds, &params.IconRect, &params.LabelRect);
     const int width = bounds.right - bounds.left;
     const int height = bounds.bottom - bounds.top;
-    if (width <= 0 || height <= 0) {
+    RECT shown{};
+    if (width <= 0 || height <= 0 || (clip != nullptr && !IntersectRect(&shown, &bounds, clip))) {
         return;
     }
     if (!cellSurface_ || cellSurface_.Width() < width || cellSurface_.Height() < height) {
@@ -397,6 +417,52 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
         } catch (...) {
         }
     }
+}
+
+void TThumbnails::CustomDrawPage(HDC dc, bool& drawn) {
+    TVirtualList& list = parts_.State.List;
+    if (!ThumbnailView() || !list.IsIdle()) {
+        return;
+    }
+    RECT clip{};
+    if (GetClipBox(dc, &clip) == ERROR) {
+        return;
+    }
+    const std::vector<int> rows = view_.RowsNear(clip);
+    // Rows that the model does not have yet are the list view's own to draw.
+    if (!rows.empty() && rows.back() >= list.Count()) {
+        return;
+    }
+    // A change of font or spacing moves every caption.
+    const std::uint64_t layout = (static_cast<std::uint64_t>(view_.ItemSpacing()) << 32) ^
+                                 static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(view_.FontHandle()));
+    if (layout != labelsLayout_) {
+        labels_.clear();
+        labelsLayout_ = layout;
+    }
+    // Only the cells that the clip meets are drawn, and so only their files read.
+    for (const int index : rows) {
+        bool defaultDraw = true;
+        CustomDrawItem(index, view_.ItemState(index, LVIS_SELECTED | LVIS_FOCUSED), dc, defaultDraw, &clip);
+    }
+    drawn = true;
+}
+
+RECT TThumbnails::LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon) {
+    // The list view measures a focused caption in full, and may treat a selected one apart too.
+    const UINT key = (state & (LVIS_SELECTED | LVIS_FOCUSED)) | (view_.Focused() ? 0x10000U : 0U);
+    const auto found = labels_.find(row.Id);
+    RECT label{};
+    if (found != labels_.end() && found->second.State == key && found->second.Caption == row.WideName) {
+        label = found->second.Offset;
+        OffsetRect(&label, icon.left, icon.top);
+        return label;
+    }
+    label = view_.ItemRect(index, LVIR_LABEL);
+    RECT offset = label;
+    OffsetRect(&offset, -icon.left, -icon.top);
+    labels_[row.Id] = TLabelPlace{row.WideName, key, offset};
+    return label;
 }
 
 void TThumbnails::DrawCell(TListDrawParams& params) {

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 
 struct TMainParts;
 struct TVirtualItem;
@@ -85,7 +86,12 @@ public:
 private:
     void RadioButtonListClick();
     void RadioButtonThumbnailsClick();
-    void CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw);
+    // The "View" submenu's items show the chosen view with a check.
+    void CheckViewItem();
+    // With a clip, a cell that lies wholly outside it is left alone.
+    void CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip = nullptr);
+    void CustomDrawPage(HDC dc, bool& drawn);
+    RECT LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon);
     void FillOptions(TListDrawParams& params) const;
     void DrawCell(TListDrawParams& params);
     void DrawThumbnail(TListDrawParams& params);
@@ -114,6 +120,15 @@ private:
     HFONT captionFontSource_ = nullptr;
     TFont captionFont_;
     TFont underlinedFont_;
+    // Where each row's caption lies beside its picture, as the list view measured it; kept while the captions, the
+    // focus, the font and the spacing stay, since the list view measures the caption again for every question.
+    struct TLabelPlace {
+        std::wstring Caption;
+        UINT State = 0; // selection and focus of the row, and whether the list view has the focus
+        RECT Offset{};
+    };
+    std::unordered_map<std::uint64_t, TLabelPlace> labels_;
+    std::uint64_t labelsLayout_ = 0;
     // The data request of the list passes, which serves list rows; thumbnail rows take their image here.
     std::function<void(TListView&, TListItemRequest&)> passesData_;
 };
