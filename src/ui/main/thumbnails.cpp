@@ -515,6 +515,8 @@ void TThumbnails::DrawPicture(const TListDrawParams& params, HDC target) {
     const int side = parts_.State.ThumbSize;
     const TVirtualItem& row = *params.Row;
     if (!params.IsFile || !row.Data) {
+        // The icon's image is masked: what the surface held before must not show through it.
+        FillSolid(target, RECT{0, 0, side, side}, GetSysColor(COLOR_BTNFACE));
         if (imageList_) {
             ImageList_Draw(imageList_.Get(), row.ImageIndex, target, 0, 0, ILD_NORMAL);
         } else {
