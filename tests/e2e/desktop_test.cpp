@@ -373,6 +373,53 @@ TEST_F(Desktop, AFileDeletedUnderAFilterLeavesTheOthersAndClearsTheView) {
     EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\more\\flood_type_b.ies"));
 }
 
+// The text of the program's message box, once one is up.
+std::wstring MessageBoxText() {
+    std::wstring text;
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (!IsWindowVisible(window) || std::wstring_view(name) != L"#32770") {
+                return TRUE;
+            }
+            EnumChildWindows(
+                window,
+                [](HWND child, LPARAM found) {
+                    wchar_t childClass[32] = {};
+                    GetClassNameW(child, childClass, 32);
+                    if (_wcsicmp(childClass, L"Static") == 0) {
+                        *reinterpret_cast<std::wstring*>(found) += WindowText(child);
+                    }
+                    return TRUE;
+                },
+                data);
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+// Selects rows of another process's list view, through a row record written into that process.
+void SelectRows(HWND list, int first, int last) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(list, &processId);
+    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == nullptr) {
+        return;
+    }
+    LVITEMW item{};
+    item.stateMask = LVIS_SELECTED;
+    item.state = LVIS_SELECTED;
+    void* const remote = VirtualAllocEx(process, nullptr, sizeof item, MEM_COMMIT, PAGE_READWRITE);
+    WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
+    for (int row = first; row <= last; ++row) {
+        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote));
+    }
+    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+}
+
 // A child window of a class with a given text, or null.
 HWND FindChild(HWND window, const wchar_t* className, const std::wstring& text) {
     struct TSearch {
@@ -420,6 +467,39 @@ TEST_F(Desktop, AFavouriteFolderIsThereAgainAfterARestart) {
     TScript restarted;
     restarted.Then([&] { return CaptionIs(folder) && FavouriteCount() == 1; }, {}, "the favourite again");
     ExpectCleanEnd(Run(L"", restarted));
+}
+
+TEST_F(Desktop, ExportingAMixedSelectionToEulumdatWritesWhatItCanAndSaysWhatFailed) {
+    scratch_.Write(L"Lampen ЖЁ\\broken.ies", "IESNA:LM-63-2002\r\n[MANUFAC]nothing more\r\n");
+    const std::wstring first = lamps_ + L"downlight.ies";
+    HWND list = nullptr;
+    std::wstring report;
+    TScript script;
+    script.Then([&] { return CaptionIs(first); },
+                [&] {
+                    // The rows: the parent row, the folder "more", then broken, downlight, panel and street light.
+                    list = FindChildOfClass(FindMainWindow(), WC_LISTVIEWW);
+                    const int rows = static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0));
+                    SelectRows(list, 2, rows - 1);
+                    PressKey(list, VK_APPS);
+                    // For several files the menu shows Export Image, Favorites, View, Arrange by, Refresh and Delete
+                    // before the two exports.
+                    const HWND window = FindMainWindow();
+                    for (int step = 0; step < 7; ++step) {
+                        PostMessageW(window, WM_KEYDOWN, VK_DOWN, 1);
+                    }
+                    PostMessageW(window, WM_KEYDOWN, VK_RETURN, 1);
+                },
+                "the first file");
+    script.Then([&] { return !(report = MessageBoxText()).empty(); }, [&] { AcceptShellQuestion(FindMainWindow()); },
+                "the report");
+    script.Then([&] { return MessageBoxText().empty(); }, {}, "the report closed");
+    ExpectCleanEnd(Run(L"\"" + first + L"\"", script));
+    EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\downlight_IES.ldt"));
+    EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\street_light_IES.ldt"));
+    EXPECT_FALSE(scratch_.Has(L"Lampen ЖЁ\\broken_IES.ldt"));
+    EXPECT_FALSE(scratch_.Has(L"Lampen ЖЁ\\panel_IES.ldt"));
+    EXPECT_NE(report.find(L"failed"), std::wstring::npos) << std::string(report.begin(), report.end());
 }
 
 } // namespace
