@@ -502,4 +502,91 @@ TEST_F(Desktop, ExportingAMixedSelectionToEulumdatWritesWhatItCanAndSaysWhatFail
     EXPECT_NE(report.find(L"failed"), std::wstring::npos) << std::string(report.begin(), report.end());
 }
 
+// A visible top-level window of this title, or null.
+HWND FindTopWindow(const std::wstring& title) {
+    const HWND found = FindWindowW(nullptr, title.c_str());
+    return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+}
+
+// Presses a button of another program as its parent hears of it.
+void PressButton(HWND button) {
+    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(button));
+}
+
+// The system's save dialog, once it is up.
+HWND FindSaveDialog() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+            wchar_t name[32] = {};
+            GetClassNameW(window, name, 32);
+            if (IsWindowVisible(window) && std::wstring_view(name) == L"#32770" &&
+                GetDlgItem(window, 1148) != nullptr) {
+                *reinterpret_cast<HWND*>(data) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+TEST_F(Desktop, APictureIsSavedThroughTheSaveWindowAndTheSystemDialog) {
+    const std::wstring file = lamps_ + L"downlight.ies";
+    // The file type chosen in the dialog gives the name its extension.
+    const std::wstring target = lamps_ + L"saved diagram";
+    std::wstring saved;
+    const auto savedPicture = [&] {
+        for (const wchar_t* extension : {L".bmp", L".png", L".jpg", L".emf"}) {
+            if (GetFileAttributesW((target + extension).c_str()) != INVALID_FILE_ATTRIBUTES) {
+                saved = std::wstring(L"saved diagram") + extension;
+                return true;
+            }
+        }
+        return false;
+    };
+    const std::wstring saveWindow = L"Save Photometric Diagram";
+    TScript script;
+    script.Then([&] { return CaptionIs(file); },
+                [&] {
+                    // The strip's Save button, the fifth of its 26-pixel buttons above the diagram.
+                    const HWND window = FindMainWindow();
+                    RECT client{};
+                    GetClientRect(window, &client);
+                    const POINT point{2 + 4 * 28 + 13, client.bottom - 488 + 14};
+                    const HWND strip = ChildAt(window, point);
+                    POINT inStrip = point;
+                    MapWindowPoints(window, strip, &inStrip, 1);
+                    Click(strip, inStrip);
+                },
+                "the file");
+    script.Then([&] { return FindTopWindow(saveWindow) != nullptr; },
+                [&] { PressButton(FindChild(FindTopWindow(saveWindow), L"Button", L"Save")); }, "the save window");
+    script.Then([&] { return FindSaveDialog() != nullptr; },
+                [&] {
+                    const HWND dialog = FindSaveDialog();
+                    SendMessageW(GetDlgItem(dialog, 1148), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+                    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+                },
+                "the system's dialog");
+    script.Then(savedPicture, {}, "the picture");
+    script.Then([&] { return !MessageBoxText().empty(); }, [&] { AcceptShellQuestion(FindMainWindow()); },
+                "the report of the save");
+    script.Then(
+        [&] {
+            if (const HWND window = FindTopWindow(saveWindow); window != nullptr && MessageBoxText().empty()) {
+                PostMessageW(window, WM_CLOSE, 0, 0);
+            }
+            return FindTopWindow(saveWindow) == nullptr;
+        },
+        {}, "the save window closed");
+    ExpectCleanEnd(Run(L"\"" + file + L"\"", script));
+    const std::string bytes = scratch_.Read(L"Lampen ЖЁ\\" + saved);
+    ASSERT_GT(bytes.size(), 8u);
+    EXPECT_TRUE(bytes.starts_with("BM") || bytes.substr(1, 3) == "PNG" || bytes.starts_with("\xFF\xD8") ||
+                bytes.substr(40, 4) == " EMF")
+        << std::string(saved.begin(), saved.end());
+}
+
 } // namespace
