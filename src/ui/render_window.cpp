@@ -337,17 +337,17 @@ void TRenderWindow::BuildControls() {
     };
     top = 162;
     int group = 1;
-    for (const TToolButton& spec : buttons) {
-        TSpeedButton& button = Make<TSpeedButton>(spec.Caption);
-        button.Name = spec.Name;
-        button.Hint = spec.Hint;
-        if (spec.Glyph != nullptr) {
-            button.SetGlyph(LoadGlyph(spec.Glyph));
+    for (const TToolButton& entry : buttons) {
+        TSpeedButton& button = Make<TSpeedButton>(entry.Caption);
+        button.Name = entry.Name;
+        button.Hint = entry.Hint;
+        if (entry.Glyph != nullptr) {
+            button.SetGlyph(LoadGlyph(entry.Glyph));
         }
         button.SetBounds(310, top, 40, 24);
         button.GroupIndex = group++;
         button.AllowAllUp = true;
-        button.SetDown(spec.Down);
+        button.SetDown(entry.Down);
         top += 27;
     }
     Button(ButtonQuality).SetVisible(false);

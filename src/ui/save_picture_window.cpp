@@ -56,9 +56,9 @@ constexpr TSaveBox SaveBoxes[] = {
 constexpr int CloseOnSaving = 11;
 
 const TSaveBox& BoxSpec(int number) {
-    for (const TSaveBox& spec : SaveBoxes) {
-        if (spec.Number == number) {
-            return spec;
+    for (const TSaveBox& entry : SaveBoxes) {
+        if (entry.Number == number) {
+            return entry;
         }
     }
     return SaveBoxes[0];
@@ -177,18 +177,18 @@ void TWinSaveBitmap::BuildControls() {
 
     constexpr int left = 340;
     int top = 6;
-    for (const TSaveBox& spec : SaveBoxes) {
-        TCheckBox& box = Make<TCheckBox>(spec.Caption);
-        box.Name = L"CheckBox" + std::to_wstring(spec.Number);
-        box.Hint = spec.Hint;
+    for (const TSaveBox& entry : SaveBoxes) {
+        TCheckBox& box = Make<TCheckBox>(entry.Caption);
+        box.Name = L"CheckBox" + std::to_wstring(entry.Number);
+        box.Hint = entry.Hint;
         box.TabStop = true;
-        boxes_[spec.Number] = &box;
-        if (spec.Number == CloseOnSaving) {
+        boxes_[entry.Number] = &box;
+        if (entry.Number == CloseOnSaving) {
             continue;
         }
         box.SetBounds(left, top, 100, 17);
         top += 19;
-        const int number = spec.Number;
+        const int number = entry.Number;
         box.OnClick = [this, number](TControl&) { ApplyBox(number); };
     }
 
@@ -259,8 +259,8 @@ void TWinSaveBitmap::LoadSettings() {
         return;
     }
     const TIniFile ini(settingsPath_);
-    for (const TSaveBox& spec : SaveBoxes) {
-        Box(spec.Number).SetChecked(ReadSwitch(ini, spec.Key, spec.Default));
+    for (const TSaveBox& entry : SaveBoxes) {
+        Box(entry.Number).SetChecked(ReadSwitch(ini, entry.Key, entry.Default));
     }
     autoSave_->SetChecked(ReadSwitch(ini, L"Confirmation", true));
     sizeText_ = ini.ReadString(SavepicSection, L"Size", L"300");
@@ -271,11 +271,11 @@ void TWinSaveBitmap::LoadSettings() {
         options_.BackColor = DefaultSavepicColor;
     }
     // Box states set before the window shows stay in the options for the first showing.
-    for (const TSaveBox& spec : SaveBoxes) {
-        if (spec.Field != nullptr) {
-            options_.*spec.Field = Box(spec.Number).Checked();
-            if (spec.Second != nullptr) {
-                options_.*spec.Second = Box(spec.Number).Checked();
+    for (const TSaveBox& entry : SaveBoxes) {
+        if (entry.Field != nullptr) {
+            options_.*entry.Field = Box(entry.Number).Checked();
+            if (entry.Second != nullptr) {
+                options_.*entry.Second = Box(entry.Number).Checked();
             }
         }
     }
@@ -288,8 +288,8 @@ void TWinSaveBitmap::SaveSettings() {
     }
     try {
         TIniFile ini(settingsPath_);
-        for (const TSaveBox& spec : SaveBoxes) {
-            ini.WriteString(SavepicSection, spec.Key, Box(spec.Number).Checked() ? L"1" : L"0");
+        for (const TSaveBox& entry : SaveBoxes) {
+            ini.WriteString(SavepicSection, entry.Key, Box(entry.Number).Checked() ? L"1" : L"0");
         }
         ini.WriteString(SavepicSection, L"Size", Visible() ? edit_->Text() : sizeText_);
         ini.WriteString(SavepicSection, L"Color", std::to_wstring(options_.BackColor));
@@ -300,25 +300,25 @@ void TWinSaveBitmap::SaveSettings() {
 }
 
 void TWinSaveBitmap::ApplyBox(int number) {
-    const TSaveBox& spec = BoxSpec(number);
-    if (spec.Field == nullptr) {
+    const TSaveBox& entry = BoxSpec(number);
+    if (entry.Field == nullptr) {
         return;
     }
     const bool on = Box(number).Checked();
-    options_.*spec.Field = on;
-    if (spec.Second != nullptr) {
-        options_.*spec.Second = on;
+    options_.*entry.Field = on;
+    if (entry.Second != nullptr) {
+        options_.*entry.Second = on;
     }
     RedrawCurrent();
 }
 
 void TWinSaveBitmap::FormShow() {
     ExtendedParams.Ready = false;
-    for (const TSaveBox& spec : SaveBoxes) {
-        if (spec.Field != nullptr) {
-            options_.*spec.Field = Box(spec.Number).Checked();
-            if (spec.Second != nullptr) {
-                options_.*spec.Second = Box(spec.Number).Checked();
+    for (const TSaveBox& entry : SaveBoxes) {
+        if (entry.Field != nullptr) {
+            options_.*entry.Field = Box(entry.Number).Checked();
+            if (entry.Second != nullptr) {
+                options_.*entry.Second = Box(entry.Number).Checked();
             }
         }
     }

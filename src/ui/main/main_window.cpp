@@ -334,17 +334,17 @@ void TMainWindow::BuildLeftColumn() {
     };
     constexpr int buttonWidth = 26;
     int x = 2;
-    for (const TDiagramButton& spec : buttons) {
+    for (const TDiagramButton& entry : buttons) {
         TSpeedButton& button = degree.Make<TSpeedButton>();
-        button.Name = spec.Name;
-        button.SetGlyph(LoadButtonGlyph(spec.Glyph));
+        button.Name = entry.Name;
+        button.SetGlyph(LoadButtonGlyph(entry.Glyph));
         button.Flat = true;
-        button.Hint = spec.Hint;
+        button.Hint = entry.Hint;
         button.SetBounds(x, 2, buttonWidth, degreeHeight - 4);
-        button.GroupIndex = spec.Group;
+        button.GroupIndex = entry.Group;
         button.AllowAllUp = true;
-        button.SetDown(spec.Down);
-        button.SetEnabled(spec.Enabled);
+        button.SetDown(entry.Down);
+        button.SetEnabled(entry.Enabled);
         x += buttonWidth + 2;
     }
     trackBarDegree_ = &degree.Make<TadvTrackbar>();
