@@ -4,6 +4,7 @@
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/edit.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/image.h"
 #include "toolkit/ini_file.h"
 #include "toolkit/label.h"
@@ -35,24 +36,6 @@ constexpr const wchar_t* ButtonWall = L"SpeedButtonWall";
 constexpr const wchar_t* ButtonColor = L"SpeedButtonColor";
 constexpr const wchar_t* ButtonSave = L"SpeedButtonSave";
 constexpr const wchar_t* ButtonQuality = L"SBquality";
-
-// A 16-pixel button glyph from the program's bitmaps; the colour of its top left pixel is left out.
-TIconHandle LoadGlyph(const wchar_t* name) {
-    const TBitmap bitmap(
-        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!bitmap) {
-        return {};
-    }
-    COLORREF key = 0;
-    {
-        const TMemoryDC memory(CreateCompatibleDC(nullptr));
-        const TSelect selected(memory.Get(), bitmap.Get());
-        key = GetPixel(memory.Get(), 0, 0);
-    }
-    const TImageListHandle list(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0));
-    ImageList_AddMasked(list.Get(), bitmap.Get(), key);
-    return TIconHandle(ImageList_GetIcon(list.Get(), 0, ILD_TRANSPARENT));
-}
 
 // A whole number, or the fallback for anything else, so that one bad value costs only its own setting.
 int ReadNumber(const TIniFile& ini, const wchar_t* key, int fallback) {
@@ -342,7 +325,7 @@ void TRenderWindow::BuildControls() {
         button.Name = entry.Name;
         button.Hint = entry.Hint;
         if (entry.Glyph != nullptr) {
-            button.SetGlyph(LoadGlyph(entry.Glyph));
+            button.SetGlyph(LoadGlyphIcon(entry.Glyph));
         }
         button.SetBounds(310, top, 40, 24);
         button.GroupIndex = group++;

@@ -6,6 +6,7 @@
 #include "shell/item_id_lists.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/list_box.h"
 #include "toolkit/list_view.h"
 #include "toolkit/panel.h"
@@ -89,22 +90,10 @@ int AddIcon(HIMAGELIST list, HICON icon) {
     return index;
 }
 
-// A button glyph from the program's bitmaps, its top left pixel's colour left out as the buttons draw it.
+// A button glyph as the strip's buttons show it; the list keeps its own copy.
 int AddGlyph(HIMAGELIST list, const wchar_t* resource) {
-    const TBitmap bitmap(static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), resource, IMAGE_BITMAP, 16, 16, LR_CREATEDIBSECTION)));
-    if (!bitmap) {
-        return -1;
-    }
-    COLORREF key = 0;
-    {
-        const HDC screen = GetDC(nullptr);
-        const TMemoryDC memory(CreateCompatibleDC(screen));
-        ReleaseDC(nullptr, screen);
-        const TSelect selected(memory.Get(), bitmap.Get());
-        key = GetPixel(memory.Get(), 0, 0);
-    }
-    return ImageList_AddMasked(list, bitmap.Get(), key);
+    const TIconHandle icon = LoadGlyphIcon(resource);
+    return icon ? ImageList_AddIcon(list, icon.Get()) : -1;
 }
 
 HICON ExplorerIcon(int index) {

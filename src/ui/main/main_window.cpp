@@ -11,6 +11,7 @@
 #include "toolkit/edit.h"
 #include "toolkit/gauge.h"
 #include "toolkit/gdi_handles.h"
+#include "toolkit/glyphs.h"
 #include "toolkit/label.h"
 #include "toolkit/list_box.h"
 #include "toolkit/list_view.h"
@@ -85,26 +86,6 @@ int KindHeight(TOptionKind kind) {
         return 46;
     }
     return 17;
-}
-
-// A 16-pixel button glyph from the program's bitmaps; the colour of its top left pixel is left out.
-TIconHandle LoadButtonGlyph(const wchar_t* name) {
-    const TBitmap bitmap(
-        static_cast<HBITMAP>(LoadImageW(GetModuleHandleW(nullptr), name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    if (!bitmap) {
-        return {};
-    }
-    const HDC screen = GetDC(nullptr);
-    COLORREF key = 0;
-    {
-        const TMemoryDC memory(CreateCompatibleDC(screen));
-        const TSelect selected(memory.Get(), bitmap.Get());
-        key = GetPixel(memory.Get(), 0, 0);
-    }
-    ReleaseDC(nullptr, screen);
-    const TImageListHandle list(ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 1, 0));
-    ImageList_AddMasked(list.Get(), bitmap.Get(), key);
-    return TIconHandle(ImageList_GetIcon(list.Get(), 0, ILD_TRANSPARENT));
 }
 
 TPanel& MakePanel(TWinControl& parent, const wchar_t* name) {
@@ -337,7 +318,7 @@ void TMainWindow::BuildLeftColumn() {
     for (const TDiagramButton& entry : buttons) {
         TSpeedButton& button = degree.Make<TSpeedButton>();
         button.Name = entry.Name;
-        button.SetGlyph(LoadButtonGlyph(entry.Glyph));
+        button.SetGlyph(LoadGlyphIcon(entry.Glyph));
         button.Flat = true;
         button.Hint = entry.Hint;
         button.SetBounds(x, 2, buttonWidth, degreeHeight - 4);
