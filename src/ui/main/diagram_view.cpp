@@ -15,6 +15,7 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/track_bar.h"
 #include "ui/compare_window.h"
+#include "ui/main/magnifier.h"
 #include "ui/main/main_window.h"
 #include "ui/render_window.h"
 
@@ -128,8 +129,8 @@ TDiagramView::TDiagramView(TMainParts& parts)
     slider_.OnChange = [this](TControl&) { TrackBarDegreeChange(); };
 
     paintBox_.OnPaint = [this](TControl&, HDC dc) { PaintBoxPaint(dc); };
-    paintBox_.OnMouseDown = [this](TControl&, TMouseButton button, TShiftState shift, int, int y) {
-        PaintBoxMouseDown(button, shift, y);
+    paintBox_.OnMouseDown = [this](TControl&, TMouseButton button, TShiftState shift, int x, int y) {
+        PaintBoxMouseDown(button, shift, x, y);
     };
     parts_.Window.PanelImage().OnResize = [this](TControl&) { PanelImageResize(); };
 
@@ -366,7 +367,7 @@ void TDiagramView::PaintBoxPaint(HDC dc) {
     FillRect(dc, &client, brush.Get());
 }
 
-void TDiagramView::PaintBoxMouseDown(TMouseButton button, TShiftState shift, int y) {
+void TDiagramView::PaintBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
     using S = TShiftState;
     const S left = Pressed(S::None, S::Left);
     const S right = Pressed(S::None, S::Right);
@@ -389,7 +390,10 @@ void TDiagramView::PaintBoxMouseDown(TMouseButton button, TShiftState shift, int
             MagnifierAnchor = Named<TTrackBar>(window, L"TrackBarR").Position() + y;
         } else if (shift == (S::Ctrl | right)) {
             Toggle(Box(L"CheckBoxPlus"));
-            // The magnifier follows the mouse from here once it exists.
+            // The lens shows the new direction at once, as a move of the pointer would.
+            if (parts_.Magnifier != nullptr) {
+                parts_.Magnifier->PaintBoxMouseMove(shift, x, y);
+            }
         } else if (shift == right) {
             ortho_.SetDown(!ortho_.Down());
             SpeedButtonOrthoClick();

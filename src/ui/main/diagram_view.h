@@ -66,7 +66,7 @@ private:
 
     void PaintBoxPaint(HDC dc);
     void PanelImageResize();
-    void PaintBoxMouseDown(TMouseButton button, TShiftState shift, int y);
+    void PaintBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void TrackBarDegreeChange();
     void SpeedButtonFitClick();
     void SpeedButtonOrthoClick();

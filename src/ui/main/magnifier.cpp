@@ -11,6 +11,7 @@
 #include "toolkit/list_view.h"
 #include "toolkit/paint_box.h"
 #include "toolkit/track_bar.h"
+#include "ui/compare_window.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/main_window.h"
 
@@ -336,7 +337,7 @@ void TMagnifier::CheckBoxOnClick() {
     for (TControl* control : std::initializer_list<TControl*>{&link_, &plus_, &radius_, &refraction_}) {
         control->SetEnabled(on_.Checked());
     }
-    // The compare window, once it exists, is repainted here when visible.
+    RepaintCompareWindow();
     RepaintFromSnapshot();
     ShowReadoutAtPrevious();
 }
@@ -350,7 +351,13 @@ void TMagnifier::CheckBoxFlyClick() {
     alpha_.SetEnabled(fly_.Checked());
     RepaintFromSnapshot();
     ShowReadoutAtPrevious();
-    // The compare window, once it exists, is repainted here when visible.
+    RepaintCompareWindow();
+}
+
+void TMagnifier::RepaintCompareWindow() {
+    if (parts_.Compare != nullptr && parts_.Compare->Visible()) {
+        parts_.Compare->Invalidate();
+    }
 }
 
 void TMagnifier::PaintBoxArcPaint(HDC dc) {

@@ -58,6 +58,7 @@ public:
     void PaintBoxArcPaint(HDC dc);
 
 private:
+    void RepaintCompareWindow();
     bool FileSelected() const;
     void RepaintFromSnapshot();
 
