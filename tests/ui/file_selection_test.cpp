@@ -2,7 +2,7 @@
 
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
-#include "shell/com_fixture.h"
+#include "main_window_fixture.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/label.h"
@@ -37,16 +37,13 @@ std::string IesFile(const std::vector<int>& planes) {
 const wchar_t* const StripButtons[] = {L"SpeedButtonPrint", L"SpeedButtonFit", L"SpeedButtonOrtho",
                                        L"SpeedButtonRender", L"SpeedButtonSave"};
 
-class TFileSelectionTest : public TComTest {
+class TFileSelectionTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TComTest::SetUp();
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); }));
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         Scratch.MakeFolder(L"sub");
         Scratch.Write(L"four.ies", IesFile({0, 90, 180, 270}));
         Scratch.Write(L"axial.ies", IesFile({0}));
@@ -60,27 +57,7 @@ protected:
         Window->Passes().SortFileList(1);
     }
 
-    void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty());
-    }
-
-    TMainState& State() { return Window->State(); }
-    TListView& View() { return Window->FolderListView(); }
     TadvTrackbar& Slider() { return Window->TrackBarDegree(); }
-
-    int RowOf(const std::wstring& name) {
-        for (int index = 0; index < State().List.Count(); ++index) {
-            if (State().List.Item(index).WideName == name) {
-                return index;
-            }
-        }
-        ADD_FAILURE() << "no row for the name";
-        return -1;
-    }
 
     // As a click does: the row becomes the only selected one and the focused one.
     void Click(const std::wstring& name) { View().SetItemIndex(RowOf(name)); }
@@ -98,10 +75,6 @@ protected:
     }
 
     std::wstring Info() const { return Window->LabelInfo().Text(); }
-
-    const TScratchFolder Scratch;
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
 };
 
 TEST(PlaneLabels, GivesTheShortestTextOfEachAngle) {

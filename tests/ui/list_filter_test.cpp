@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "shell/com_fixture.h"
+#include "main_window_fixture.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
@@ -46,16 +46,13 @@ TEST(MatchText, FindsTheTextInsideTheCandidateWithOrWithoutCase) {
     }
 }
 
-class TListFilterTest : public TComTest {
+class TListFilterTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TComTest::SetUp();
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); }));
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         Scratch.MakeFolder(L"sub");
         Scratch.Write(L"Alpha.ies", IesFile("[MANUFAC]Acme\r\n[LUMINAIRE]Spot\r\n"));
         Scratch.Write(L"beta.ies", IesFile("[MANUFAC]Other\r\n"));
@@ -75,16 +72,6 @@ protected:
                   (std::vector<std::wstring>{L"..", L"sub", L"Alpha.ies", L"beta.ies", L"broken.ies", L"gamma.ies"}));
     }
 
-    void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty());
-    }
-
-    TMainState& State() { return Window->State(); }
-    TListView& View() { return Window->FolderListView(); }
     template <typename T>
     T& Named(const wchar_t* name) {
         T* control = Window->Find<T>(name);
@@ -123,9 +110,6 @@ protected:
         EXPECT_FALSE(Window->PanelProcessing().Visible());
     }
 
-    const TScratchFolder Scratch;
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
     std::vector<std::wstring> AllRows;
 };
 

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "shell/com_fixture.h"
+#include "main_window_fixture.h"
 #include "shell/item_id_lists.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
@@ -32,16 +32,13 @@ inline std::string MenuIesFile(int photType, const std::vector<int>& planes, con
 }
 
 // A shown main window whose list holds a folder row and a few files of a scratch folder.
-class TListWindowTest : public TComTest {
+class TListWindowTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TComTest::SetUp();
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); }));
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         Scratch.MakeFolder(L"sub");
         Scratch.Write(L"typeb.ies", MenuIesFile(2, {0, 90}, "[MANUFAC]Maker\r\n"));
         Scratch.Write(L"turned.ies", MenuIesFile(1, {90, 180}, "[MANUFAC]Maker\r\n"));
@@ -55,27 +52,7 @@ protected:
         View().Tag = State().List.FileRowStart();
     }
 
-    void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty());
-    }
-
-    TMainState& State() { return Window->State(); }
-    TListView& View() { return Window->FolderListView(); }
     TListMenu& Menu() { return *Window->Parts().Menu; }
-
-    int RowOf(const std::wstring& name) {
-        for (int index = 0; index < State().List.Count(); ++index) {
-            if (State().List.Item(index).WideName == name) {
-                return index;
-            }
-        }
-        ADD_FAILURE() << "no row for the name";
-        return -1;
-    }
 
     // The rows become the selected ones, the first of them current.
     void Select(const std::vector<std::wstring>& names) {
@@ -93,8 +70,4 @@ protected:
         View().SetFocus();
         ASSERT_TRUE(PumpUntil([&] { return View().Focused(); }));
     }
-
-    const TScratchFolder Scratch;
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
 };
