@@ -11,6 +11,8 @@ echo "Checking the format"
 find src tests bench cmake \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
 build win64
+echo "Checking with clang-tidy"
+scripts/tidy.sh
 build win32
 build fuzz
 

@@ -5,7 +5,7 @@ deps=$root/build/deps
 
 program_packages=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest cmake ninja-build nasm dpkg-dev
     wine wine64 xvfb xauth openbox x11-utils fonts-wine fonts-liberation)
-check_packages=(g++-mingw-w64-i686-posix clang clang-format libclang-rt-14-dev imagemagick xdotool python3)
+check_packages=(g++-mingw-w64-i686-posix clang clang-format clang-tidy libclang-rt-14-dev imagemagick xdotool python3)
 
 # Runs a command, and shows its output only when it fails.
 quietly() {

@@ -473,5 +473,6 @@ void TGroupBoxEx::Paint(HDC dc) {
         SetTextColor(dc, RGB(14, 0, 0));
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, DT_SINGLELINE);
     }
-    TCustomControl::Paint(dc);
+    // The plain group box's frame and caption are drawn differently above, so its painting is passed over.
+    TCustomControl::Paint(dc); // NOLINT(bugprone-parent-virtual-call)
 }

@@ -710,7 +710,8 @@ bool TadvTrackbar::TooltipShowing() const {
 }
 
 void TadvTrackbar::ShowTooltip() {
-    TOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.uFlags = TTF_TRACK | TTF_SUBCLASS;
     tool.hwnd = Handle();
     tool.uId = 1;
@@ -728,7 +729,8 @@ void TadvTrackbar::ShowTooltip() {
 }
 
 void TadvTrackbar::HideTooltip() {
-    TOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = Handle();
     tool.uId = 1;
     SendMessageW(tooltip_.Get(), TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));

@@ -285,7 +285,8 @@ void TApplication::HideHintWindow() {
     KillTimer(window_, HintHideTimer);
     KillTimer(window_, HintReshowTimer);
     if (hintActive_) {
-        TOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+        TOOLINFOW tool{};
+        tool.cbSize = TTTOOLINFOW_V2_SIZE;
         tool.hwnd = window_;
         tool.uId = reinterpret_cast<UINT_PTR>(window_);
         SendMessageW(hintWindow_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
@@ -325,7 +326,8 @@ void TApplication::ShowHintNow() {
         return;
     }
     hintCursorRect_ = info.CursorRect;
-    TOOLINFOW tool{TTTOOLINFOW_V2_SIZE};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     tool.hwnd = window_;
     tool.uId = reinterpret_cast<UINT_PTR>(window_);
     if (hintWindow_ == nullptr) {

@@ -433,7 +433,7 @@ LRESULT CALLBACK ToolkitWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 LRESULT CALLBACK ToolkitSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                      DWORD_PTR data) {
     auto* control = reinterpret_cast<TWinControl*>(data);
-    if (message == WM_NCDESTROY || TWinControl::FromHandle(window) != control) {
+    if (control == nullptr || message == WM_NCDESTROY || TWinControl::FromHandle(window) != control) {
         return DefSubclassProc(window, message, wParam, lParam);
     }
     try {

@@ -273,7 +273,7 @@ void TSplashWindow::Show() {
     }
     thread_.Reset(CreateThread(nullptr, 0, SplashThread, data.get(), 0, &threadId_));
     if (thread_) {
-        data.release(); // the thread owns it now
+        static_cast<void>(data.release()); // the thread owns it now
     } else {
         SignalSplashWindow();
     }

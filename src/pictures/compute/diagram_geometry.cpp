@@ -272,10 +272,11 @@ TRingScale ChooseRings(double maxValue) {
     // Within these bounds the steps are whole multiples of a power of ten no larger than 100000, as they always were.
     if (maxValue >= 2 && maxValue < 3e10) {
         std::uint64_t p = 1;
-        while (static_cast<double>(200000 / p) > maxValue) {
+        const auto whole = [](std::uint64_t value) { return static_cast<double>(value); };
+        while (whole(200000 / p) > maxValue) {
             p *= 10;
         }
-        const auto stepOf = [&](std::uint64_t n) { return static_cast<double>((n * 100000 + p / 2) / p); };
+        const auto stepOf = [&](std::uint64_t n) { return whole((n * 100000 + p / 2) / p); };
         std::uint64_t n = 1;
         double step = stepOf(n);
         double count = std::nearbyint(maxValue / step);
@@ -284,7 +285,7 @@ TRingScale ChooseRings(double maxValue) {
             count = std::nearbyint(maxValue / step);
         }
         if (count < 4) {
-            step = n >= 2 ? stepOf(n - 1) : static_cast<double>((100000 + p) / (2 * p));
+            step = n >= 2 ? stepOf(n - 1) : whole((100000 + p) / (2 * p));
             count = std::nearbyint(maxValue / step);
         }
         return {step, static_cast<int>(count)};

@@ -218,7 +218,7 @@ void TConversions::AddOutputRow(const std::wstring& target) {
         std::string raised;
         parts_.Passes->ParseItemHeader(row, list.FolderPath(), &raised);
         const std::vector<std::string>& info = row.Data->Info;
-        if (static_cast<std::size_t>(key + 1) < info.size()) {
+        if (static_cast<std::size_t>(key) + 1 < info.size()) {
             caption = AnsiToWide(info[key + 1]);
         }
     }
