@@ -102,6 +102,14 @@ int TListView::NextSelected(int after) const {
     return ListView_GetNextItem(Handle(), after, LVNI_SELECTED);
 }
 
+std::vector<int> TListView::SelectedRows() const {
+    std::vector<int> rows;
+    for (int row = NextSelected(-1); row >= 0; row = NextSelected(row)) {
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 void TListView::EnsureVisible(int index, bool partialOk) {
     ListView_EnsureVisible(Handle(), index, partialOk);
 }

@@ -45,6 +45,8 @@ public:
     void SelectAll(bool selected);
     int SelCount() const;
     int NextSelected(int after) const;
+    // The selected rows in order.
+    std::vector<int> SelectedRows() const;
     void EnsureVisible(int index, bool partialOk);
     int TopIndex() const;
     RECT ItemRect(int index, int part = LVIR_BOUNDS) const;

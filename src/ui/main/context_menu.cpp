@@ -311,10 +311,7 @@ void TListMenu::UpdatePopupMenu() {
     const int firstFile = static_cast<int>(list.Tag);
 
     // 1. The selection kind.
-    std::vector<int> selected;
-    for (int row = list.NextSelected(-1); row >= 0; row = list.NextSelected(row)) {
-        selected.push_back(row);
-    }
+    const std::vector<int> selected = list.SelectedRows();
     if (selected.size() == 1) {
         list.SetItemFocused(selected.front());
     }

@@ -37,14 +37,6 @@ bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
                           static_cast<int>(b.size())) == CSTR_EQUAL;
 }
 
-std::vector<int> SelectedIndexes(const TListView& view) {
-    std::vector<int> rows;
-    for (int index = view.NextSelected(-1); index >= 0; index = view.NextSelected(index)) {
-        rows.push_back(index);
-    }
-    return rows;
-}
-
 } // namespace
 
 std::wstring ConversionSummary(const TConversionCounts& counts, bool fixAbsChecked, const std::wstring& single) {
@@ -103,7 +95,7 @@ void TConversions::ConvertSelectedFiles(TConversion conversion, TFileKind kind) 
     TMainState& state = parts_.State;
     TVirtualList& list = state.List;
     TListView& view = parts_.Window.FolderListView();
-    const std::vector<int> selected = SelectedIndexes(view);
+    const std::vector<int> selected = view.SelectedRows();
     if (selected.empty() || list.FolderPath().empty()) {
         return;
     }

@@ -33,14 +33,6 @@ std::wstring SystemFolder() {
     return length == 0 || length >= MAX_PATH ? std::wstring() : std::wstring(buffer, length);
 }
 
-std::vector<int> SelectedIndexes(const TListView& view) {
-    std::vector<int> rows;
-    for (int index = view.NextSelected(-1); index >= 0; index = view.NextSelected(index)) {
-        rows.push_back(index);
-    }
-    return rows;
-}
-
 } // namespace
 
 std::optional<TShellCommand> NotepadCommand(const std::wstring& path) {
@@ -140,7 +132,7 @@ void TFileCommands::ShellExecuteFolder(const wchar_t* verb) {
 std::vector<TRowId> TFileCommands::SelectedFileRows() const {
     const TVirtualList& list = parts_.State.List;
     std::vector<TRowId> rows;
-    for (const int index : SelectedIndexes(parts_.Window.FolderListView())) {
+    for (const int index : parts_.Window.FolderListView().SelectedRows()) {
         if (index >= list.FileRowStart() && index < list.Count() && list.Item(index).Data) {
             rows.push_back(list.Item(index).Id);
         }
@@ -174,7 +166,7 @@ void TFileCommands::DeleteListItems(const std::vector<TRowId>& rows) {
     TMainState& state = parts_.State;
     TVirtualList& list = state.List;
     TListView& view = parts_.Window.FolderListView();
-    const TListSelection saved = list.SelectionOf(view.ItemFocused(), SelectedIndexes(view));
+    const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
     const std::wstring folder = WithBackslash(list.FolderPath());
     bool currentGone = false;
     {

@@ -365,10 +365,7 @@ void TFolderNavigation::FillListForNode(TTreeNode& node) {
 }
 
 TListSelection TFolderNavigation::SaveListSelection() const {
-    std::vector<int> selected;
-    for (int index = list_.NextSelected(-1); index >= 0; index = list_.NextSelected(index)) {
-        selected.push_back(index);
-    }
+    const std::vector<int> selected = list_.SelectedRows();
     const int focused = list_.ItemFocused();
     return parts_.State.List.SelectionOf(focused < parts_.State.List.Count() ? focused : -1, selected);
 }

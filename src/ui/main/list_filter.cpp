@@ -46,14 +46,6 @@ bool Contains(const std::string& text, const std::string& candidate, bool matchC
     return std::search(candidate.begin(), candidate.end(), text.begin(), text.end(), same) != candidate.end();
 }
 
-std::vector<int> SelectedRows(const TListView& view) {
-    std::vector<int> rows;
-    for (int row = view.NextSelected(-1); row >= 0; row = view.NextSelected(row)) {
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 bool IsChecked(const TMainWindow& window, const wchar_t* name) {
     const auto* box = window.Find<TCheckBox>(name);
     return box != nullptr && box->Checked();
@@ -139,7 +131,7 @@ void TListFilter::RunPass() {
 
     const TBusyScope busy(state);
     const TFlagScope lock(state.ListRefillLock, true);
-    const TListSelection saved = list.SelectionOf(view.ItemFocused(), SelectedRows(view));
+    const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
     const bool treeWasEnabled = tree.Enabled();
     const bool viewWasEnabled = view.Enabled();
     tree.SetEnabled(false);

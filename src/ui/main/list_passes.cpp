@@ -112,14 +112,6 @@ int CompareRowsLogical(const TVirtualItem& a, const TVirtualItem& b) {
     return CompareFolderRows(a, b);
 }
 
-std::vector<int> SelectedRows(const TListView& view) {
-    std::vector<int> rows;
-    for (int row = view.NextSelected(-1); row >= 0; row = view.NextSelected(row)) {
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 void ApplySelection(TListView& view, const TSelectionPlaces& places) {
     view.SelectAll(false);
     for (const int row : places.Selected) {
@@ -394,7 +386,7 @@ void TListPasses::SortFileList(int state) {
     // no file anew.
     list.BeginUpdate();
     const TScopeExit idle([&list] { list.EndUpdate(); });
-    const TListSelection saved = list.SelectionOf(view.ItemFocused(), SelectedRows(view));
+    const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
     const auto compare = state == 1 ? CompareRowsText : CompareRowsLogical;
     list.Sort([compare](const TVirtualItem& a, const TVirtualItem& b) { return compare(a, b) < 0; });
     ApplySelection(view, list.PlacesOf(saved));
@@ -407,7 +399,7 @@ void TListPasses::ComboBoxCaptionChange() {
     TListView& view = parts_.Window.FolderListView();
     const TBusyScope busy(state);
     const TFlagScope lock(state.ListRefillLock, true);
-    const TListSelection saved = list.SelectionOf(view.ItemFocused(), SelectedRows(view));
+    const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
     view.SetEnabled(false);
     const TScopeExit restore([&] {
         HideProcessing();
