@@ -3,88 +3,14 @@
 
 #include <windows.h>
 
-#include "program_run.h"
-#include "support/scratch_folder.h"
+#include "desktop_fixture.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr wchar_t Title[] = L"Candorix 3.6   ";
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[2048] = {};
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &ignored);
-    return text;
-}
-
-// The program's main window: the visible top-level window whose text starts with the title.
-HWND FindMainWindow() {
-    struct TSearch {
-        HWND Found = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-            if (IsWindowVisible(window) && WindowText(window).starts_with(Title)) {
-                reinterpret_cast<TSearch*>(data)->Found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-HWND FindChildOfClass(HWND parent, const wchar_t* className) {
-    struct TSearch {
-        const wchar_t* ClassName;
-        HWND Found = nullptr;
-    } search{className};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM data) {
-            auto& found = *reinterpret_cast<TSearch*>(data);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (std::wstring_view(name) == found.ClassName) {
-                found.Found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-// The innermost child window under a point of the main window's client area.
-HWND ChildAt(HWND window, POINT client) {
-    HWND found = window;
-    for (;;) {
-        POINT point = client;
-        MapWindowPoints(window, found, &point, 1);
-        const HWND child = ChildWindowFromPointEx(found, point, CWP_SKIPINVISIBLE);
-        if (child == nullptr || child == found) {
-            return found;
-        }
-        found = child;
-    }
-}
-
-void PressKey(HWND window, WORD key) {
-    PostMessageW(window, WM_KEYDOWN, key, 1);
-    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
-}
-
-void Click(HWND window, POINT client) {
-    const LPARAM where = MAKELPARAM(client.x, client.y);
-    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, where);
-    PostMessageW(window, WM_LBUTTONUP, 0, where);
-}
 
 // The pixels of a window's part of the screen, to tell whether a picture changed.
 std::vector<COLORREF> Pixels(HWND window, RECT client) {
@@ -99,32 +25,6 @@ std::vector<COLORREF> Pixels(HWND window, RECT client) {
     }
     ReleaseDC(nullptr, screen);
     return pixels;
-}
-
-// The rectangle of a tree node in the tree's client area, asked of the other process through its own memory.
-RECT NodeRect(HWND tree, HTREEITEM item) {
-    RECT rect{};
-    DWORD processId = 0;
-    GetWindowThreadProcessId(tree, &processId);
-    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-    if (process == nullptr) {
-        return rect;
-    }
-    void* const remote = VirtualAllocEx(process, nullptr, sizeof rect, MEM_COMMIT, PAGE_READWRITE);
-    *reinterpret_cast<HTREEITEM*>(&rect) = item;
-    WriteProcessMemory(process, remote, &rect, sizeof rect, nullptr);
-    SendMessageW(tree, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(remote));
-    ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr);
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-    return rect;
-}
-
-// Gives the tree the focus by a click on its selected node, which keeps the selection.
-void FocusTree(HWND tree) {
-    const auto selected = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
-    const RECT rect = NodeRect(tree, selected);
-    Click(tree, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
 }
 
 // Alt and an arrow key as the keyboard sends them, so that the program sees Alt held.
@@ -142,83 +42,6 @@ void PressAltArrow(WORD arrow) {
     keys[3].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(4, keys, sizeof(INPUT));
 }
-
-// A script of steps that the run's polling goes through: each waits for its condition, then acts.
-class TScript {
-public:
-    void Then(std::function<bool()> ready, std::function<void()> act = {}, std::string what = {}) {
-        steps_.push_back({std::move(ready), std::move(act), std::move(what)});
-    }
-    void Poll() {
-        while (next_ < steps_.size() && steps_[next_].Ready()) {
-            if (steps_[next_].Act) {
-                steps_[next_].Act();
-            }
-            ++next_;
-        }
-    }
-    bool Done() const { return next_ == steps_.size(); }
-    std::string Waiting() const { return Done() ? std::string() : steps_[next_].What; }
-
-private:
-    struct TStep {
-        std::function<bool()> Ready;
-        std::function<void()> Act;
-        std::string What;
-    };
-    std::vector<TStep> steps_;
-    size_t next_ = 0;
-};
-
-class Desktop : public testing::Test {
-protected:
-    void SetUp() override {
-        program_ = scratch_.MakeFolder(L"program") + L"\\Candorix.exe";
-        ASSERT_TRUE(CopyFileW(CandorixPath().c_str(), program_.c_str(), FALSE));
-        lamps_ = scratch_.MakeFolder(L"Lampen ЖЁ") + L"\\";
-        for (const wchar_t* name : {L"street_light.ies", L"downlight.ies", L"panel.ldt"}) {
-            scratch_.Write(std::wstring(L"Lampen ЖЁ\\") + name, FileBytes(SamplePath(name)));
-        }
-        more_ = scratch_.MakeFolder(L"Lampen ЖЁ\\more") + L"\\";
-        scratch_.Write(L"Lampen ЖЁ\\more\\flood_type_b.ies", FileBytes(SamplePath(L"flood_type_b.ies")));
-    }
-
-    // Runs the program until the script is done and then closes it as a user does.
-    TProgramRun Run(const std::wstring& arguments, TScript& script) {
-        bool closed = false;
-        const TProgramRun run = RunCandorix(
-            arguments, 120000, {},
-            [&] {
-                script.Poll();
-                if (script.Done() && !closed) {
-                    if (const HWND window = FindMainWindow()) {
-                        PostMessageW(window, WM_CLOSE, 0, 0);
-                        closed = true;
-                    }
-                }
-            },
-            program_);
-        EXPECT_TRUE(script.Done()) << "still waiting for: " << script.Waiting();
-        return run;
-    }
-
-    static bool CaptionIs(const std::wstring& text) {
-        const HWND window = FindMainWindow();
-        return window != nullptr && WindowText(window) == Title + text;
-    }
-
-    void ExpectCleanEnd(const TProgramRun& run) const {
-        ASSERT_TRUE(run.Finished);
-        EXPECT_EQ(run.ExitCode, 0u);
-        EXPECT_FALSE(run.LeakReported);
-        EXPECT_EQ(run.Output, "");
-    }
-
-    TScratchFolder scratch_;
-    std::wstring program_;
-    std::wstring lamps_;
-    std::wstring more_;
-};
 
 TEST_F(Desktop, OpensAPathSelectsFilesAndMovesThePlane) {
     const std::wstring first = lamps_ + L"downlight.ies";
@@ -318,32 +141,6 @@ HWND FindFilterBox(HWND window) {
     return search.Found;
 }
 
-// Answers the shell's question before it deletes, with its default button.
-bool AcceptShellQuestion(HWND mainWindow) {
-    struct TSearch {
-        HWND Main;
-        HWND Found = nullptr;
-    } search{mainWindow};
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-            auto& found = *reinterpret_cast<TSearch*>(data);
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (window != found.Main && IsWindowVisible(window) && std::wstring_view(name) == L"#32770") {
-                found.Found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    if (search.Found == nullptr) {
-        return false;
-    }
-    PostMessageW(search.Found, WM_COMMAND, IDYES, 0);
-    PostMessageW(search.Found, WM_COMMAND, IDOK, 0);
-    return true;
-}
-
 TEST_F(Desktop, AFileDeletedUnderAFilterLeavesTheOthersAndClearsTheView) {
     const std::wstring folder = lamps_.substr(0, lamps_.size() - 1);
     const std::wstring doomed = lamps_ + L"street_light.ies";
@@ -371,76 +168,6 @@ TEST_F(Desktop, AFileDeletedUnderAFilterLeavesTheOthersAndClearsTheView) {
     EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\downlight.ies"));
     EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\panel.ldt"));
     EXPECT_TRUE(scratch_.Has(L"Lampen ЖЁ\\more\\flood_type_b.ies"));
-}
-
-// The text of the program's message box, once one is up.
-std::wstring MessageBoxText() {
-    std::wstring text;
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (!IsWindowVisible(window) || std::wstring_view(name) != L"#32770") {
-                return TRUE;
-            }
-            EnumChildWindows(
-                window,
-                [](HWND child, LPARAM found) {
-                    wchar_t childClass[32] = {};
-                    GetClassNameW(child, childClass, 32);
-                    if (_wcsicmp(childClass, L"Static") == 0) {
-                        *reinterpret_cast<std::wstring*>(found) += WindowText(child);
-                    }
-                    return TRUE;
-                },
-                data);
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&text));
-    return text;
-}
-
-// Selects rows of another process's list view, through a row record written into that process.
-void SelectRows(HWND list, int first, int last) {
-    DWORD processId = 0;
-    GetWindowThreadProcessId(list, &processId);
-    const HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
-    if (process == nullptr) {
-        return;
-    }
-    LVITEMW item{};
-    item.stateMask = LVIS_SELECTED;
-    item.state = LVIS_SELECTED;
-    void* const remote = VirtualAllocEx(process, nullptr, sizeof item, MEM_COMMIT, PAGE_READWRITE);
-    WriteProcessMemory(process, remote, &item, sizeof item, nullptr);
-    for (int row = first; row <= last; ++row) {
-        SendMessageW(list, LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(remote));
-    }
-    VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
-}
-
-// A child window of a class with a given text, or null.
-HWND FindChild(HWND window, const wchar_t* className, const std::wstring& text) {
-    struct TSearch {
-        const wchar_t* ClassName;
-        const std::wstring* Text;
-        HWND Found = nullptr;
-    } search{className, &text};
-    EnumChildWindows(
-        window,
-        [](HWND child, LPARAM data) {
-            auto& found = *reinterpret_cast<TSearch*>(data);
-            wchar_t name[32] = {};
-            GetClassNameW(child, name, 32);
-            if (_wcsicmp(name, found.ClassName) == 0 && WindowText(child) == *found.Text) {
-                found.Found = child;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
 }
 
 int FavouriteCount() {
@@ -500,36 +227,6 @@ TEST_F(Desktop, ExportingAMixedSelectionToEulumdatWritesWhatItCanAndSaysWhatFail
     EXPECT_FALSE(scratch_.Has(L"Lampen ЖЁ\\broken_IES.ldt"));
     EXPECT_FALSE(scratch_.Has(L"Lampen ЖЁ\\panel_IES.ldt"));
     EXPECT_NE(report.find(L"failed"), std::wstring::npos) << std::string(report.begin(), report.end());
-}
-
-// A visible top-level window of this title, or null.
-HWND FindTopWindow(const std::wstring& title) {
-    const HWND found = FindWindowW(nullptr, title.c_str());
-    return found != nullptr && IsWindowVisible(found) ? found : nullptr;
-}
-
-// Presses a button of another program as its parent hears of it.
-void PressButton(HWND button) {
-    PostMessageW(GetParent(button), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
-                 reinterpret_cast<LPARAM>(button));
-}
-
-// The system's save dialog, once it is up.
-HWND FindSaveDialog() {
-    HWND found = nullptr;
-    EnumWindows(
-        [](HWND window, LPARAM data) {
-            wchar_t name[32] = {};
-            GetClassNameW(window, name, 32);
-            if (IsWindowVisible(window) && std::wstring_view(name) == L"#32770" &&
-                GetDlgItem(window, 1148) != nullptr) {
-                *reinterpret_cast<HWND*>(data) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 TEST_F(Desktop, APictureIsSavedThroughTheSaveWindowAndTheSystemDialog) {
