@@ -389,7 +389,8 @@ void TWinSaveBitmap::Edit1Change() {
 TSaveDialogParams TWinSaveBitmap::SaveRequest() const {
     TSaveDialogParams request;
     request.Owner = Handle();
-    request.Size = ParsePictureSize(edit_->Text()).value_or(0);
+    // The edit holds the size only while the window shows; before its first showing the saved size counts.
+    request.Size = ParsePictureSize(Visible() ? edit_->Text() : sizeText_).value_or(0);
     request.AskOverwrite = !autoSave_->Checked();
     request.Option = false;
     request.Title = WindowCaption;

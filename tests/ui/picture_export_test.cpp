@@ -211,6 +211,18 @@ TEST_F(TPictureExportTest, OneFileWritesTheChosenTypeAndSize) {
     EXPECT_EQ(std::abs(LittleEndian32(bmp, 22)), 50);
 }
 
+TEST_F(TPictureExportTest, AnExportWithTheWindowHiddenTakesTheSizeThatWasSavedOrLastTyped) {
+    const std::wstring settings = Scratch.Write(L"saved.ini", "[Savepic]\r\nSize=120\r\n");
+    const TFormPtr<TWinSaveBitmap> save = CreateForm<TWinSaveBitmap>(Window->Parts(), *Export, settings);
+    EXPECT_EQ(save->SaveRequest().Size, 120) << "before the window ever showed";
+    save->Show();
+    ASSERT_TRUE(PumpUntil([&] { return save->Visible(); }));
+    save->Edit1().SetText(L"64");
+    save->Close();
+    ASSERT_TRUE(PumpUntil([&] { return !save->Visible(); }));
+    EXPECT_EQ(save->SaveRequest().Size, 64);
+}
+
 TEST_F(TPictureExportTest, FailuresKeepTheWindowOpen) {
     Select({L"zero.ies"});
     ShowSave();
