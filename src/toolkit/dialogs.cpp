@@ -3,7 +3,7 @@
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/image.h"
-#include "toolkit/label.h"
+#include "toolkit/static_text.h"
 
 #include <commdlg.h>
 
@@ -109,9 +109,7 @@ TModalResult MessageDialog(const std::wstring& text, TMessageKind kind, unsigned
         icon.SetIcon(TIconHandle(CopyIcon(LoadIconW(nullptr, look.Icon))));
         textLeft += iconSize + margin;
     }
-    TLabel& message = box->Make<TLabel>();
-    message.SetShowAccelChar(false);
-    message.SetWordWrap(true);
+    TStaticText& message = box->Make<TStaticText>();
     message.SetBounds(textLeft, margin, 360, 13);
     message.SetText(text);
 

@@ -79,6 +79,7 @@ TEST_F(TSettingsAndDialogsTest, MessageDialogOffersTheButtonsAskedForAndAnswersW
     static std::function<void()>* tick = nullptr;
     for (const TRun& run : runs) {
         std::vector<std::wstring> captions;
+        std::wstring shown;
         bool busy = false;
         std::function<void()> drive = [&] {
             TForm* box = dynamic_cast<TForm*>(TWinControl::FromHandle(GetActiveWindow()));
@@ -87,6 +88,10 @@ TEST_F(TSettingsAndDialogsTest, MessageDialogOffersTheButtonsAskedForAndAnswersW
             }
             busy = true;
             captions.clear();
+            // The text is a window of its own, as in the system's message box, so that other programs read it.
+            wchar_t text[64] = {};
+            GetWindowTextW(FindWindowExW(box->Handle(), nullptr, WC_STATICW, nullptr), text, 64);
+            shown = text;
             TButton* target = nullptr;
             for (const auto& child : box->Controls()) {
                 if (auto* button = dynamic_cast<TButton*>(child.get())) {
@@ -107,6 +112,7 @@ TEST_F(TSettingsAndDialogsTest, MessageDialogOffersTheButtonsAskedForAndAnswersW
         const UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR, DWORD) { (*tick)(); });
         EXPECT_EQ(MessageDialog(L"Overwrite the file?", TMessageKind::Confirmation, run.Buttons), run.Expected);
         KillTimer(nullptr, timer);
+        EXPECT_EQ(shown, L"Overwrite the file?");
         if (run.Clicked != nullptr) {
             EXPECT_EQ(captions, (std::vector<std::wstring>{L"&Yes", L"&No", L"Cancel", L"Yes to &all", L"N&o to all"}));
         }
