@@ -1,5 +1,6 @@
 #include "desktop_driver.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -25,6 +26,40 @@ bool SameText(std::wstring_view a, std::wstring_view b) {
 
 HTREEITEM NextNode(HWND tree, HTREEITEM item, UINT relation) {
     return reinterpret_cast<HTREEITEM>(Send(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
+// The node's children, which the dialog fills when the node is opened.
+std::vector<HTREEITEM> ChildNodes(HWND tree, HTREEITEM parent) {
+    Send(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(parent));
+    std::vector<HTREEITEM> children;
+    for (HTREEITEM child = NextNode(tree, parent, TVGN_CHILD); child != nullptr;
+         child = NextNode(tree, child, TVGN_NEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+// The node of a drive ("Z:"), searched for from the top of the tree down to the computer's level.
+HTREEITEM DriveNode(HWND tree, const std::wstring& drive) {
+    std::vector<HTREEITEM> level;
+    for (HTREEITEM node = NextNode(tree, nullptr, TVGN_ROOT); node != nullptr; node = NextNode(tree, node, TVGN_NEXT)) {
+        level.push_back(node);
+    }
+    const std::wstring label = L"(" + drive + L")";
+    for (int depth = 0; depth < 3 && !level.empty(); ++depth) {
+        std::vector<HTREEITEM> below;
+        for (const HTREEITEM node : level) {
+            if (NodeText(tree, node).find(label) != std::wstring::npos) {
+                return node;
+            }
+        }
+        for (const HTREEITEM node : level) {
+            const std::vector<HTREEITEM> children = ChildNodes(tree, node);
+            below.insert(below.end(), children.begin(), children.end());
+        }
+        level = std::move(below);
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -160,6 +195,26 @@ RECT NodeRect(HWND tree, HTREEITEM item) {
     return rect;
 }
 
+std::wstring NodeText(HWND tree, HTREEITEM item) {
+    constexpr int length = MAX_PATH;
+    const TRemoteMemory remote(tree, sizeof(TVITEMW) + length * sizeof(wchar_t));
+    if (!remote) {
+        return {};
+    }
+    TVITEMW request{};
+    request.mask = TVIF_TEXT;
+    request.hItem = item;
+    request.pszText = reinterpret_cast<wchar_t*>(remote.Address(sizeof request));
+    request.cchTextMax = length;
+    remote.Write(&request, sizeof request);
+    if (Send(tree, TVM_GETITEMW, 0, remote.Address()) == 0) {
+        return {};
+    }
+    wchar_t text[length] = {};
+    remote.Read(text, sizeof text - sizeof(wchar_t), sizeof request);
+    return text;
+}
+
 void FocusTree(HWND tree) {
     const auto selected = NextNode(tree, nullptr, TVGN_CARET);
     const RECT rect = NodeRect(tree, selected);
@@ -178,6 +233,25 @@ void SelectRows(HWND list, int first, int last) {
     for (int row = first; row <= last; ++row) {
         Send(list, LVM_SETITEMSTATE, row, remote.Address());
     }
+}
+
+HWND FindSystemDialog(const wchar_t* childClass) {
+    struct TSearch {
+        const wchar_t* ChildClass;
+        HWND Found = nullptr;
+    } search{childClass};
+    EnumWindows(
+        [](HWND window, LPARAM data) {
+            auto& found = *reinterpret_cast<TSearch*>(data);
+            if (IsWindowVisible(window) && ClassOf(window) == L"#32770" &&
+                FindChildOfClass(window, found.ChildClass) != nullptr) {
+                found.Found = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
 }
 
 std::wstring MessageBoxText() {
@@ -242,6 +316,36 @@ HWND FindSaveDialog() {
 HWND FindTopWindow(const std::wstring& title) {
     const HWND found = FindWindowW(nullptr, title.c_str());
     return found != nullptr && IsWindowVisible(found) ? found : nullptr;
+}
+
+bool SelectFolderInDialog(HWND dialog, const std::wstring& path) {
+    const HWND tree = FindChildOfClass(dialog, WC_TREEVIEWW);
+    if (tree == nullptr || path.size() < 2 || path[1] != L':') {
+        return false;
+    }
+    HTREEITEM node = DriveNode(tree, path.substr(0, 2));
+    for (std::size_t start = 3; node != nullptr && start < path.size();) {
+        const std::size_t end = std::min(path.find(L'\\', start), path.size());
+        const std::wstring part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) {
+            continue;
+        }
+        HTREEITEM found = nullptr;
+        for (const HTREEITEM child : ChildNodes(tree, node)) {
+            if (SameText(NodeText(tree, child), part)) {
+                found = child;
+                break;
+            }
+        }
+        node = found;
+    }
+    if (node == nullptr) {
+        return false;
+    }
+    Send(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(node));
+    Send(tree, TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(node));
+    return NextNode(tree, nullptr, TVGN_CARET) == node;
 }
 
 void TScript::Then(std::function<bool()> ready, std::function<void()> act, std::string what) {

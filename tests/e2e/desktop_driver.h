@@ -52,11 +52,14 @@ private:
 
 // The rectangle of a tree node's text in the tree's client area.
 RECT NodeRect(HWND tree, HTREEITEM item);
+std::wstring NodeText(HWND tree, HTREEITEM item);
 // Gives the tree the focus by a click on its selected node, which keeps the selection.
 void FocusTree(HWND tree);
 // Selects rows of a list view, from the first to the last.
 void SelectRows(HWND list, int first, int last);
 
+// A visible top-level dialog of the system's class that holds a child of this class, or null.
+HWND FindSystemDialog(const wchar_t* childClass);
 // The text of the first visible message box, or empty while there is none.
 std::wstring MessageBoxText();
 // Answers the first visible message box or question of the system other than the main window with its default
@@ -66,6 +69,10 @@ bool AcceptShellQuestion(HWND mainWindow);
 HWND FindSaveDialog();
 // A visible top-level window of this title, or null.
 HWND FindTopWindow(const std::wstring& title);
+
+// Selects a folder in the system's folder dialog by walking its tree from the drive down, the way a user opens one
+// node after the other; false when a part of the path is not in the tree.
+bool SelectFolderInDialog(HWND dialog, const std::wstring& path);
 
 // A script of steps that the run's polling goes through: each waits for its condition, then acts.
 class TScript {

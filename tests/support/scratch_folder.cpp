@@ -7,11 +7,13 @@
 
 namespace fs = std::filesystem;
 
-TScratchFolder::TScratchFolder() {
+TScratchFolder::TScratchFolder() : TScratchFolder(fs::temp_directory_path()) {}
+
+TScratchFolder::TScratchFolder(const fs::path& parent) {
     const std::wstring stem = L"candorix-" + std::to_wstring(GetCurrentProcessId()) + L"-";
     int number = 0;
     do {
-        root_ = fs::temp_directory_path() / (stem + std::to_wstring(number++));
+        root_ = (parent / (stem + std::to_wstring(number++))).make_preferred();
     } while (!fs::create_directory(root_));
 }
 

@@ -8,6 +8,8 @@
 class TScratchFolder {
 public:
     TScratchFolder();
+    // One in another folder than the system's temporary one.
+    explicit TScratchFolder(const std::filesystem::path& parent);
     ~TScratchFolder();
     TScratchFolder(const TScratchFolder&) = delete;
     TScratchFolder& operator=(const TScratchFolder&) = delete;
