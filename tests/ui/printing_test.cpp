@@ -4,6 +4,7 @@
 #include "core/win/shared_state.h"
 #include "shell/com_fixture.h"
 #include "shell/item_id_lists.h"
+#include "support/file_printer.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/dib_surface.h"
@@ -16,7 +17,6 @@
 #include "ui/main/printing.h"
 
 #include <gtest/gtest.h>
-#include <winspool.h>
 
 #include <atomic>
 #include <string>
@@ -116,134 +116,9 @@ TEST(PrintPage, DrawsTheSquareAndStacksOnlyTheHeaderLinesThatExist) {
     EXPECT_FALSE(BandHasText(surface, below, height - below)) << "no gaps, nothing more";
 }
 
-// A printer of the test's own that writes its jobs as PostScript into a file.
-class TFilePrinter {
-public:
-    TFilePrinter(const std::string& ppd, const std::wstring& outputPath) {
-        Remove();
-        // The driver reads its PPD from the drivers' folder, where a data file given elsewhere is not always copied.
-        wchar_t folder[MAX_PATH]{};
-        DWORD needed = 0;
-        if (!GetPrinterDriverDirectoryW(nullptr, nullptr, 1, reinterpret_cast<BYTE*>(folder), sizeof(folder),
-                                        &needed)) {
-            return;
-        }
-        const std::wstring ppdPath = std::wstring(folder) + L"\\candorix_test.ppd";
-        const HANDLE file = CreateFileW(ppdPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-        DWORD written = 0;
-        const bool saved = file != INVALID_HANDLE_VALUE &&
-                           WriteFile(file, ppd.data(), static_cast<DWORD>(ppd.size()), &written, nullptr);
-        if (file != INVALID_HANDLE_VALUE) {
-            CloseHandle(file);
-        }
-        if (!saved) {
-            return;
-        }
-        DRIVER_INFO_3W driver{};
-        driver.cVersion = 3;
-        driver.pName = const_cast<wchar_t*>(DriverName);
-        driver.pDriverPath = const_cast<wchar_t*>(L"wineps.drv");
-        driver.pDataFile = const_cast<wchar_t*>(ppdPath.c_str());
-        driver.pConfigFile = const_cast<wchar_t*>(L"wineps.drv");
-        Ok = AddPrinterDriverExW(nullptr, 3, reinterpret_cast<BYTE*>(&driver), APD_COPY_NEW_FILES) != FALSE ||
-             GetLastError() == ERROR_PRINTER_DRIVER_ALREADY_INSTALLED;
-        PRINTER_INFO_2W printer{};
-        printer.pPrinterName = const_cast<wchar_t*>(PrinterName);
-        printer.pPortName = const_cast<wchar_t*>(outputPath.c_str());
-        printer.pDriverName = const_cast<wchar_t*>(DriverName);
-        printer.pPrintProcessor = const_cast<wchar_t*>(L"WinPrint");
-        printer.pDatatype = const_cast<wchar_t*>(L"RAW");
-        const HANDLE added = AddPrinterW(nullptr, 2, reinterpret_cast<BYTE*>(&printer));
-        Ok = Ok && added != nullptr && SetDefaultPrinterW(PrinterName) != FALSE;
-        if (added != nullptr) {
-            ClosePrinter(added);
-        }
-    }
-    ~TFilePrinter() { Remove(); }
-    TFilePrinter(const TFilePrinter&) = delete;
-    TFilePrinter& operator=(const TFilePrinter&) = delete;
-
-    bool Ok = false;
-
-private:
-    static constexpr const wchar_t* PrinterName = L"Candorix Test Printer";
-    static constexpr const wchar_t* DriverName = L"Candorix Test PS";
-
-    static void Remove() {
-        HANDLE printer = nullptr;
-        PRINTER_DEFAULTSW access{nullptr, nullptr, PRINTER_ALL_ACCESS};
-        if (OpenPrinterW(const_cast<wchar_t*>(PrinterName), &printer, &access)) {
-            DeletePrinter(printer);
-            ClosePrinter(printer);
-        }
-        DeletePrinterDriverW(nullptr, nullptr, const_cast<wchar_t*>(DriverName));
-    }
-};
-
-constexpr char TestPpd[] = "*PPD-Adobe: \"4.3\"\n"
-                           "*FormatVersion: \"4.3\"\n"
-                           "*LanguageVersion: English\n"
-                           "*ModelName: \"Candorix Test\"\n"
-                           "*NickName: \"Candorix Test\"\n"
-                           "*DefaultResolution: 300dpi\n"
-                           "*DefaultPageSize: A4\n"
-                           "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
-                           "*DefaultImageableArea: A4\n"
-                           "*ImageableArea A4/A4: \"0 0 595 842\"\n"
-                           "*DefaultPaperDimension: A4\n"
-                           "*PaperDimension A4/A4: \"595 842\"\n";
-
-// The text of a PostScript job, which shows every character as a named glyph: letters by their own names, a space
-// as a no-break space, and anything else as "?".
-std::string PrintedText(const std::string& job) {
-    std::string text;
-    const std::string_view marker = " glyphshow";
-    for (std::size_t at = job.find(marker); at != std::string::npos; at = job.find(marker, at + 1)) {
-        const std::size_t slash = job.rfind('/', at);
-        const std::string name = job.substr(slash + 1, at - slash - 1);
-        if (name.size() == 1) {
-            text += name;
-        } else if (name == "colon") {
-            text += ':';
-        } else if (name == "uni00A0" || name == "space") {
-            text += ' ';
-        } else {
-            text += '?';
-        }
-    }
-    return text;
-}
-
 std::string IesFile(const std::string& manufacturer, const std::string& lamp) {
     return "IESNA:LM-63-2002\r\n[MANUFAC]" + manufacturer + "\r\n[LUMINAIRE]Round downlight\r\n[LAMP]" + lamp +
            "\r\nTILT=NONE\r\n1 -1 1 3 1 1 2 0.1 0.1 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 80 10\r\n";
-}
-
-// The print dialog of the main thread, accepted from another thread once it shows; a press that comes before the
-// dialog listens is pressed again.
-void AcceptPrintDialog(DWORD mainThread, std::atomic<bool>& accepted, std::atomic<bool>& quit) {
-    while (!quit) {
-        HWND found = nullptr;
-        EnumThreadWindows(
-            mainThread,
-            [](HWND window, LPARAM result) {
-                wchar_t title[16]{};
-                GetWindowTextW(window, title, 16);
-                if (std::wstring(title) == L"Print" && IsWindowVisible(window)) {
-                    *reinterpret_cast<HWND*>(result) = window;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        if (found != nullptr) {
-            if (const HWND ok = GetDlgItem(found, IDOK)) {
-                PostMessageW(ok, BM_CLICK, 0, 0);
-                accepted = true;
-            }
-        }
-        Sleep(50);
-    }
 }
 
 class TPrintingTest : public TComTest {
@@ -316,7 +191,14 @@ TEST_F(TPrintingTest, PrintsTheCurrentFileAsAJobTitledWithItsPath) {
     std::atomic<bool> accepted = false;
     std::atomic<bool> quit = false;
     const DWORD mainThread = GetCurrentThreadId();
-    std::thread helper([&] { AcceptPrintDialog(mainThread, accepted, quit); });
+    // The dialog is modal on this thread, so another presses its OK; a press that comes before the dialog listens
+    // is pressed again.
+    std::thread helper([&] {
+        while (!quit) {
+            accepted = AcceptPrintDialog(mainThread) || accepted;
+            Sleep(50);
+        }
+    });
     TSpeedButton& button = *Window->Find<TSpeedButton>(L"SpeedButtonPrint");
     ASSERT_TRUE(button.Enabled());
     Printing->PrintClick();
