@@ -64,6 +64,10 @@ HTREEITEM DriveNode(HWND tree, const std::wstring& drive) {
 
 } // namespace
 
+std::string Narrow(const std::wstring& text) {
+    return {text.begin(), text.end()};
+}
+
 std::wstring WindowText(HWND window) {
     wchar_t text[2048] = {};
     DWORD_PTR ignored = 0;

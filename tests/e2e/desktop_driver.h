@@ -17,6 +17,8 @@
 
 inline constexpr wchar_t Title[] = L"Candorix 3.6   ";
 
+// A text for a failure's message, with anything outside ASCII garbled.
+std::string Narrow(const std::wstring& text);
 std::wstring WindowText(HWND window);
 // The program's main window: the visible top-level window whose text starts with the title.
 HWND FindMainWindow();

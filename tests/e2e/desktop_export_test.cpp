@@ -32,10 +32,6 @@ HWND FindQuestion() {
     return search.Found;
 }
 
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
-
 TEST_F(Desktop, ExportsThePicturesOfSeveralFilesIntoAChosenFolderAndAsksBeforeReplacingOne) {
     struct TCase {
         const wchar_t* Answer;

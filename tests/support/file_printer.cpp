@@ -16,10 +16,11 @@ struct TGlyphName {
     char Text;
 };
 
+// A space may come as the no-break space and a hyphen as the soft hyphen, whose glyphs the fonts share with them.
 constexpr TGlyphName GlyphNames[] = {
-    {"space", ' '}, {"uni00A0", ' '}, {"colon", ':'}, {"comma", ','}, {"period", '.'}, {"hyphen", '-'},
-    {"zero", '0'},  {"one", '1'},     {"two", '2'},   {"three", '3'}, {"four", '4'},   {"five", '5'},
-    {"six", '6'},   {"seven", '7'},   {"eight", '8'}, {"nine", '9'},
+    {"space", ' '},   {"uni00A0", ' '}, {"colon", ':'}, {"comma", ','}, {"period", '.'}, {"hyphen", '-'},
+    {"uni00AD", '-'}, {"zero", '0'},    {"one", '1'},   {"two", '2'},   {"three", '3'},  {"four", '4'},
+    {"five", '5'},    {"six", '6'},     {"seven", '7'}, {"eight", '8'}, {"nine", '9'},
 };
 
 char GlyphText(std::string_view name) {

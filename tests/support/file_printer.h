@@ -33,8 +33,8 @@ inline constexpr char TestPpd[] = "*PPD-Adobe: \"4.3\"\n"
                                   "*DefaultPaperDimension: A4\n"
                                   "*PaperDimension A4/A4: \"595 842\"\n";
 
-// The text of a PostScript job, which shows every character as a named glyph: letters, digits and a few marks by
-// their names, a space as a space or a no-break space, and anything else as "?".
+// The text of a PostScript job, which shows every character as a named glyph: letters, digits, spaces, hyphens and a
+// few marks by their names, and anything else as "?".
 std::string PrintedText(const std::string& job);
 
 // The system's print dialog of a thread, or of any thread when it is 0; null while there is none.
