@@ -5,8 +5,8 @@ The sources are drawn in a small SVG subset: rect (with rx), circle, ellipse, li
 with the commands M, L, H, V, A and Z (absolute and relative), painted with fill, stroke, stroke-width, fill-rule,
 stroke-linecap, stroke-linejoin and opacity, optionally grouped with g. The legend icons and button glyphs have a
 16 x 16 viewBox, the cursors 32 x 32; the program and file icons have one source per image size (16, 32 and 48);
-the splash picture's viewBox is its size in pixels. The program name on the splash is drawn as strokes in its
-source, so that no font is needed.
+the splash picture's viewBox is its size in pixels; the 3ds Max toolbar icons have one source per size (16 and 24).
+The program name on the splash is drawn as strokes in its source, so that no font is needed.
 
 From them the script writes:
   artwork/bitmap_icons.bmp   the legend strip: 30 cells of 16 x 16, images above masks, 8 bits per pixel
@@ -16,13 +16,17 @@ From them the script writes:
   artwork/crhand*.cur        the open and the closed hand, 32 x 32 with alpha, hot spot (8, 8)
   artwork/glyph_*.bmp        the main window's button glyphs, 16 x 16 at 24 bits
   artwork.rc                 the resource script that names them
+  helper/toolbar_NNi.bmp     the 3ds Max helper's toolbar strips of nine icons, 16 and 24 pixels, 8 bits per pixel
+  helper/toolbar_NNa.bmp     and their masks, grey levels with white where the icon shows
 and a contact sheet (build/artwork/contact_sheet.png) with every cell at 1x and 4x, every metafile as read back
-from its own records at 64 pixels, every icon on a light and a dark ground, the cursors and the glyphs.
+from its own records at 64 pixels, every icon on a light and a dark ground, the cursors, the glyphs and the
+toolbar icons as read back from their strips.
 
 Rasterising is done here, with exact horizontal and 16-fold vertical coverage, so that the result depends on no
 other program. The icons keep that coverage as alpha. The strip has a one-bit mask, so a strip pixel is opaque
 where the drawing covers at least half of it, and takes the one source colour that shows most in it: the strip
-stays in the artwork's own palette, and outlines drawn on the pixel grid stay crisp. The same run always writes
+stays in the artwork's own palette, and outlines drawn on the pixel grid stay crisp. The toolbar strips keep the
+coverage in their masks, and each image pixel takes the colour that shows most in it. The same run always writes
 the same bytes.
 
 Usage: make_artwork.py [--output FOLDER] [--sheet PNG | --no-sheet]
@@ -526,6 +530,7 @@ class Picture:
                 remaining[p] -= amount
         self.rgba = []
         self.dominant = []
+        self.strongest = best  # the colour that shows most in each pixel, however little is covered
         for p in range(count):
             alpha = 1.0 - remaining[p]
             if alpha > 1e-9:
@@ -559,16 +564,52 @@ def strip_bitmap(cells):
                 if shown is not None:
                     picture[y][index * CELL + x] = shown
                     picture[CELL + y][index * CELL + x] = black
-    palette = sorted({pixel for row in picture for pixel in row})
+    return bitmap8(picture, "the legend strip")
+
+
+def bitmap8(picture, what, palette=None):
+    """An 8-bit BMP of rows of RGB pixels, with a palette of the colours used in sorted order unless one is given."""
+    height, width = len(picture), len(picture[0])
+    if palette is None:
+        palette = sorted({pixel for row in picture for pixel in row})
     if len(palette) > 256:
-        raise ArtworkError("the legend strip uses more than 256 colours")
+        raise ArtworkError(f"{what} uses more than 256 colours")
     lookup = {pixel: i for i, pixel in enumerate(palette)}
     palette_bytes = b"".join(bytes((b, g, r, 0)) for r, g, b in palette) + bytes(4 * (256 - len(palette)))
-    pixels = b"".join(bytes(lookup[p] for p in row) for row in reversed(picture))  # bottom row first
+    stride = (width + 3) // 4 * 4
+    pixels = b"".join(bytes(lookup[p] for p in row) + bytes(stride - width)
+                      for row in reversed(picture))  # bottom row first
     offset = 14 + 40 + len(palette_bytes)
     header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
     info = struct.pack("<IiiHHIIiiII", 40, width, height, 1, 8, 0, len(pixels), 2835, 2835, 0, 0)
     return header + info + palette_bytes + pixels
+
+
+# The 3ds Max toolbar strips
+
+# The helper script's actions name their icons by position in the strips, counting from 1: keep this order.
+TOOLBAR = ["start", "set_ies", "apply_to_selection", "new_web_light", "select_same_web", "follow_selection",
+           "settings", "help", "close"]
+TOOLBAR_SIZES = (16, 24)
+GREYS = [(v, v, v) for v in range(256)]
+
+
+def toolbar_strips(size, pictures):
+    """The image and the mask strip of one size. The mask holds the coverage as a grey level, white where the
+    icon shows; the image is black where the mask is, so that the strip also serves where the inverted mask is
+    ANDed with the ground before the image is XORed onto it."""
+    width = size * len(pictures)
+    image = [[(0, 0, 0)] * width for _ in range(size)]
+    mask = [[(0, 0, 0)] * width for _ in range(size)]
+    for index, picture in enumerate(pictures):
+        for y in range(size):
+            for x in range(size):
+                p = y * size + x
+                alpha = picture.rgba[p][3]
+                if alpha:
+                    image[y][index * size + x] = picture.strongest[p]
+                    mask[y][index * size + x] = GREYS[alpha]
+    return bitmap8(image, f"the {size}-pixel toolbar strip"), bitmap8(mask, "a toolbar mask", GREYS)
 
 
 # Metafiles
@@ -968,6 +1009,21 @@ class Sheet:
                 shown = tuple((gv & mv) ^ iv for gv, mv, iv in zip(ground, mask, image))
                 self.fill(x + px * zoom, y + py * zoom, zoom, zoom, shown)
 
+    def toolbar_icon(self, x, y, strips, size, index, ground, zoom=1):
+        """A toolbar icon from its strips: the image blended over the ground by the mask's grey level."""
+        def value(bitmap, px, py):
+            stride = (struct.unpack_from("<i", bitmap, 18)[0] + 3) // 4 * 4
+            i = bitmap[14 + 40 + 1024 + (size - 1 - py) * stride + index * size + px]
+            b, g, r = bitmap[14 + 40 + 4 * i:14 + 40 + 4 * i + 3]
+            return r, g, b
+        image, mask = strips
+        for py in range(size):
+            for px in range(size):
+                alpha = value(mask, px, py)[0]
+                shown = tuple(round((v * alpha + gv * (255 - alpha)) / 255)
+                              for v, gv in zip(value(image, px, py), ground))
+                self.fill(x + px * zoom, y + py * zoom, zoom, zoom, shown)
+
     def png(self):
         raw = b"".join(b"\0" + bytes(self.pixels[3 * self.width * y:3 * self.width * (y + 1)])
                        for y in range(self.height))
@@ -980,11 +1036,14 @@ class Sheet:
             chunk(b"IEND", b"")
 
 
-def contact_sheet(bitmap, metafiles, icons, cursors, glyphs):
+def contact_sheet(bitmap, metafiles, icons, cursors, glyphs, toolbar):
     light, dark, grey = (255, 255, 255), (48, 52, 58), (150, 150, 150)
     pitch = 76
     per_row = 15
-    sheet = Sheet(16 + pitch * per_row, 16 + 2 * 100 + 2 * 92 + 3 * 72 + 8 + 2 * 140, (236, 236, 236))
+    toolbar_rows = [(16, 4, 76), (24, 3, 110)]  # icon size, zoom, pitch
+    toolbar_height = sum(size + 4 + size * zoom + 12 for size, zoom, _ in toolbar_rows)
+    sheet = Sheet(16 + pitch * per_row, 16 + 2 * 100 + 2 * 92 + 3 * 72 + 8 + 140 + 100 + toolbar_height,
+                  (236, 236, 236))
     y0 = 16
     for index in range(CELL_COUNT):
         x = 16 + pitch * (index % per_row)
@@ -1030,6 +1089,15 @@ def contact_sheet(bitmap, metafiles, icons, cursors, glyphs):
         shown.rgba = [(*(c or face), 255) for c in picture.dominant]
         sheet.picture(x, y0 + 8, shown, face)
         sheet.picture(x + 24, y0 + 8, shown, face, zoom=4)
+    y0 += 100
+    for size, zoom, step in toolbar_rows:
+        for index in range(len(TOOLBAR)):
+            x = 16 + step * index
+            sheet.label(x, y0, str(index + 1))
+            for n, ground in enumerate((light, dark, grey)):
+                sheet.toolbar_icon(x + 12 + n * (size + 4), y0, toolbar[size], size, index, ground)
+            sheet.toolbar_icon(x, y0 + size + 4, toolbar[size], size, index, light, zoom)
+        y0 += size + 4 + size * zoom + 12
     return sheet.png()
 
 
@@ -1063,6 +1131,9 @@ def build(output, sheet_path):
                             CURSOR_SIZE) for name in CURSORS}
     glyphs = {name: render(read_svg(os.path.join(SOURCES, "glyphs", name + ".svg"), (GLYPH_SIZE,)), GLYPH_SIZE)
               for name in GLYPHS}
+    toolbar = {size: toolbar_strips(size, [render(read_svg(os.path.join(SOURCES, "toolbar", f"{name}_{size}.svg"),
+                                                           (size,)), size) for name in TOOLBAR])
+               for size in TOOLBAR_SIZES}
 
     files = {"artwork/bitmap_icons.bmp": bitmap, "artwork.rc": resource_script(), "artwork/splash.png": png_file(splash)}
     files.update({f"artwork/{name.lower()}.cur": icon_file([picture], CURSORS[name])
@@ -1070,6 +1141,9 @@ def build(output, sheet_path):
     files.update({f"artwork/glyph_{name}.bmp": glyph_bitmap(picture) for name, picture in glyphs.items()})
     files.update({f"artwork/icon_{n:02d}.wmf": data for n, data in metafiles.items()})
     files.update({f"artwork/{name.lower()}.ico": icon_file(pictures) for name, pictures in icons.items()})
+    for size, (image, mask) in toolbar.items():
+        files[f"helper/toolbar_{size}i.bmp"] = image
+        files[f"helper/toolbar_{size}a.bmp"] = mask
     for relative, data in files.items():
         path = os.path.join(output, relative)
         os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -1078,14 +1152,14 @@ def build(output, sheet_path):
     if sheet_path:
         os.makedirs(os.path.dirname(os.path.abspath(sheet_path)), exist_ok=True)
         with open(sheet_path, "wb") as file:
-            file.write(contact_sheet(bitmap, metafiles, icons, cursors, glyphs))
+            file.write(contact_sheet(bitmap, metafiles, icons, cursors, glyphs, toolbar))
     return sorted(files)
 
 
 def main():
     parser = argparse.ArgumentParser(description="Regenerates the program's artwork from its SVG sources.")
     parser.add_argument("--output", default=os.path.join(ROOT, "resources"),
-                        help="folder that receives artwork.rc and artwork/ (default: resources)")
+                        help="folder that receives artwork.rc, artwork/ and helper/ (default: resources)")
     parser.add_argument("--sheet", default=os.path.join(ROOT, "build", "artwork", "contact_sheet.png"),
                         help="where the contact sheet goes")
     parser.add_argument("--no-sheet", action="store_true", help="write no contact sheet")
