@@ -7,6 +7,7 @@
 #include "batch/console.h"
 #include "batch/export_workers.h"
 #include "batch/file_associations.h"
+#include "batch/max_helper_install.h"
 #include "core/win/file_system.h"
 #include "core/win/system_messages.h"
 
@@ -47,20 +48,54 @@ void FinishWithResponseCode(Tbatchfile& job) {
     job.ResponseWParam = job.Outcome.ErrorCode;
 }
 
-// The 3ds Max helper is installed by a later version of this command; until then the command says so and fails.
 bool CheckHelperInstallation(Tbatchfile& job, TResultPair& result) {
     result = {};
-    job.Outcome.ErrorCode = BatchCodes::Bad3dsMaxFolder;
-    job.Outcome.Result = L"The 3ds Max helper installation is not available in this build.";
-    return false;
+    // The system's splitting reads "C:\max\" as C:\max" (the backslash escapes the quote); no name holds a quote.
+    if (job.Destination.ends_with(L'"')) {
+        job.Destination.pop_back();
+    }
+    if (IsRelativePathW(job.Destination)) {
+        job.Destination = ExpandFromCurrentDirW(job.Destination);
+    }
+    std::uint8_t code = 0;
+    if (!IsDirectoryW(job.Destination)) {
+        code = BatchCodes::NoDestinationFolder;
+    } else if (GetMaxFolderKind(job.Destination) == 0) {
+        code = BatchCodes::Bad3dsMaxFolder;
+    }
+    job.Outcome.ErrorCode = code;
+    job.Outcome.Result = std::wstring(BatchMessage(code));
+    return code == 0;
 }
 
-bool ExecuteNothing(Tbatchfile& /*job*/, TResultPair& /*result*/) {
-    return false;
+// Only the system code stops the installation: the program codes name the step, and a folder without "3dsmax.ini"
+// is installed into its standard sub-folders.
+bool ExecuteHelperInstallation(Tbatchfile& job, TResultPair& result) {
+    const std::wstring& folder = job.Destination;
+    Remove3dsMaxHelper(folder, &job, result);
+    if (result.SystemCode == 0) {
+        BatchLog(job, L"[ Install 3ds Max Helper ]");
+        BatchLog(job, L"\rDestination:\r>> " + folder + L"\r");
+        BatchLog(job, L"Installing...");
+        Write3dsMaxHelperIni(folder, GetExePathW(), &job, result);
+    }
+    if (result.SystemCode == 0) {
+        Install3dsMaxHelperFiles(folder, &job, result);
+    }
+    const bool done = result.SystemCode == 0;
+    if (done) {
+        job.Outcome.Result = L"Completed successfully.";
+    } else {
+        const std::wstring reason = SystemErrorText(result.SystemCode, true);
+        ReportResult(job, BatchCodes::DestinationFileError, ResultFailed, reason);
+        job.Outcome.Result = L"Error: " + reason;
+    }
+    job.ResponseLParam = static_cast<std::int32_t>(result.SystemCode);
+    return done;
 }
 
 constexpr std::array<TCustomWorker, 4> workers{{
-    {CheckHelperInstallation, ExecuteNothing, FinishWithResponseCode},
+    {CheckHelperInstallation, ExecuteHelperInstallation, FinishWithResponseCode},
     {CheckFileAssociations, ExecuteFileAssociations, FinishWithResponseCode},
     {CheckExportFile, ExecuteExportFile, FinishExport},
     {CheckExportFolder, ExecuteExportFolder, FinishExport},

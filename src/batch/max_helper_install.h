@@ -33,3 +33,14 @@ void Install3dsMaxHelperFiles(std::wstring_view folder, Tbatchfile* job, TResult
 
 // The user's local application-data folder followed by "\Autodesk\".
 std::wstring GetAutodeskAppDataFolder();
+
+// The folder that `key` names in the section "Directories" of a "3dsmax.ini", with a trailing backslash; empty when
+// the value is missing or no full path, which would otherwise be taken against the current folder or drive. False
+// when there is no such file.
+bool ReadMaxDirectory(const std::wstring& iniPath, std::wstring_view key, std::wstring& folder);
+
+// Deletes the files below `root` (with a trailing backslash) that match `pattern`, which may hold "*" in its last
+// part, and counts them in `counter`; the first deletion of a run logs the removal's header. A failed deletion
+// leaves its system code and stops.
+void DeleteMatchingFiles(const std::wstring& root, std::wstring_view pattern, int& counter, TResultPair& result,
+                         Tbatchfile* job);

@@ -170,13 +170,6 @@ TEST_F(BatchRun, AssociationSetOutOfRangeTouchesNothing) {
     EXPECT_EQ(run.Job.Outcome.Log, L"");
 }
 
-TEST_F(BatchRun, HelperInstallationIsNotInThisBuild) {
-    const TRun run = RunBatch({L"-3ds", scratch_.Path()});
-    EXPECT_EQ(run.ExitCode, 1);
-    EXPECT_EQ(run.Job.Outcome.Result, L"The 3ds Max helper installation is not available in this build.");
-    EXPECT_EQ(run.Job.ResponseWParam, 2);
-}
-
 std::wstring LogOf(const std::string& bytes) {
     return std::wstring(reinterpret_cast<const wchar_t*>(bytes.data()), bytes.size() / sizeof(wchar_t));
 }

@@ -98,7 +98,7 @@ TEST_F(BatchExport, ExitCodesAndResultLines) {
         {street + L" -p", 1, L"Command line error: <" + In(L"street_light.ies") + L"> parameter found"},
         {L"-dim 70000 -p", 1, L"Command line error: <70000> bad parameter. \r\n\r\n-dim|-d <dimensions>\r\n"},
         {L"-p", 0, L"Candorix 3.6 \r\n"},
-        {L"-3ds " + Quoted(folder_), 1, L"The 3ds Max helper installation is not available in this build."},
+        {L"-3ds " + Quoted(folder_), 1, L"\r\nBad 3ds Max folder\r\n"},
     };
     for (const TCase& test : cases) {
         SCOPED_TRACE(test.Arguments);

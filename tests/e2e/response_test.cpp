@@ -70,6 +70,34 @@ TEST(Response, AssociationAnswersWithItsCode) {
     EXPECT_EQ(answer->wParam, 15u);
 }
 
+// The elevated copy of the desktop learns the installation's result code and system error from its answer.
+TEST(Response, HelperInstallationAnswersWithItsCodes) {
+    const TScratchFolder scratch;
+    const TResponseWindow window;
+    const std::wstring max = scratch.MakeFolder(L"max");
+    scratch.Write(L"max\\3dsmax.exe", "MZ");
+    const std::wstring respond = L" -resp " + window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" 1";
+    TProgramRun run = RunCandorix(L"-3ds " + Quoted(max) + respond);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 0u) << run.Output;
+    std::optional<MSG> answer = window.Answer(10000);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->wParam, 0u);
+    EXPECT_EQ(answer->lParam, 0);
+
+    const std::wstring settings = max + L"\\plugcfg\\CandorixMAX.ini";
+    ASSERT_TRUE(SetFileAttributesW(settings.c_str(), FILE_ATTRIBUTE_READONLY));
+    run = RunCandorix(L"-3ds " + Quoted(max) + respond);
+    SetFileAttributesW(settings.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(run.ExitCode, 1u);
+    EXPECT_NE(run.Text().find(L"\r\n!Failed! Destination file error: "), std::wstring::npos) << run.Output;
+    answer = window.Answer(10000);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->wParam, 11u);
+    EXPECT_EQ(answer->lParam, ERROR_ACCESS_DENIED);
+}
+
 TEST(Response, ABadLineStillAnswers) {
     const TResponseWindow window;
     const TProgramRun run =
