@@ -57,6 +57,9 @@ TEST_F(TMaxChooserTest, ButtonsStackAboveTheCheckBoxAndCancelWithoutOverlap) {
     TMaxChooser& chooser = Make(
         {{L"3ds Max 2012 (English)", {L"C:\\Max", L"C:\\User\\"}}, {L"3ds Max 9 ()", {L"C:\\Max9", L"C:\\User9\\"}}});
     EXPECT_EQ(chooser.Caption(), L"3ds Max Integration");
+    // A single border, and of the border icons only the system menu.
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(chooser.Handle(), GWL_STYLE));
+    EXPECT_EQ(style & (WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME), static_cast<DWORD>(WS_SYSMENU));
     EXPECT_EQ(chooser.ClientWidth(), 214);
     const int icon = GetSystemMetrics(SM_CXICON);
     const auto& buttons = chooser.ChoiceButtons();
