@@ -345,6 +345,24 @@ std::vector<std::wstring> SplitCommandLine(const wchar_t* commandLine) {
     return std::vector<std::wstring>(split, split + count);
 }
 
+std::wstring QuoteArgument(std::wstring_view argument) {
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (const wchar_t ch : argument) {
+        if (ch == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Before a quote, 2n backslashes give n, and one more makes the quote a character of the argument.
+        quoted.append(ch == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
+        backslashes = 0;
+        quoted += ch;
+    }
+    quoted.append(2 * backslashes, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
 TcmdParser::TcmdParser() {
     const wchar_t* const commandLine = GetCommandLineW();
     const std::vector<std::wstring> arguments = SplitCommandLine(commandLine);

@@ -184,6 +184,9 @@ void ParseCommandLine(Tbatchfile& job, std::wstring_view commandLine, std::span<
 
 // The process's command line split as the system splits it; empty when the splitter fails.
 std::vector<std::wstring> SplitCommandLine(const wchar_t* commandLine);
+// The argument in double quotes, written so that the splitter gives it back unchanged: backslashes count only before
+// a quote, so those before an inner quote and before the closing one are doubled: the root C:\ is written "C:\\".
+std::wstring QuoteArgument(std::wstring_view argument);
 
 // Owns the one job of a batch start, parsed when it is made.
 class TcmdParser {

@@ -194,4 +194,31 @@ TEST(CommandLine, SplitsAsTheSystemDoes) {
     EXPECT_EQ(arguments[2], L"C:\\Lampen Übersicht ЖЁ\\a b.ies");
 }
 
+// Whatever a folder is called, the quoted argument comes back from the system's splitter as it went in, and the
+// arguments after it stay where they were.
+TEST(CommandLine, AQuotedArgumentSurvivesTheSplitter) {
+    const wchar_t* const awkward[] = {
+        L"C:\\",
+        L"\\\\server\\share\\",
+        L"C:\\3ds Max 2012\\",
+        L"C:\\a\\\\",
+        L"C:\\say \"hi\"\\x",
+        L"C:\\back\\\"slash",
+        L"C:\\tab\there",
+        L"-3ds",
+        L"",
+        L"Лампы ЖЁ\\",
+    };
+    for (const wchar_t* argument : awkward) {
+        const std::wstring line = L"Candorix.exe -3ds " + QuoteArgument(argument) + L" -nc";
+        SCOPED_TRACE(testing::PrintToString(line));
+        const std::vector<std::wstring> split = SplitCommandLine(line.c_str());
+        ASSERT_EQ(split.size(), 4u);
+        EXPECT_EQ(split[2], argument);
+        EXPECT_EQ(split[3], L"-nc");
+    }
+    EXPECT_EQ(QuoteArgument(L"C:\\"), L"\"C:\\\\\"");
+    EXPECT_EQ(QuoteArgument(L"C:\\Max"), L"\"C:\\Max\"");
+}
+
 } // namespace

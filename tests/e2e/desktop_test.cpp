@@ -6,7 +6,10 @@
 #include "desktop_fixture.h"
 
 #include <gtest/gtest.h>
+#include <shlobj.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -284,6 +287,124 @@ TEST_F(Desktop, APictureIsSavedThroughTheSaveWindowAndTheSystemDialog) {
     EXPECT_TRUE(bytes.starts_with("BM") || bytes.substr(1, 3) == "PNG" || bytes.starts_with("\xFF\xD8") ||
                 bytes.substr(40, 4) == " EMF")
         << std::string(saved.begin(), saved.end());
+}
+
+// A made-up 3ds Max 2012 in the machine's registry, and its user folder in the user's local application data, both
+// gone again at the end.
+class TMadeUpMax {
+public:
+    explicit TMadeUpMax(const std::wstring& installDir) {
+        Clear();
+        HKEY key = nullptr;
+        RegCreateKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Autodesk\\3dsMax\\14.0", 0, nullptr, 0,
+                        KEY_SET_VALUE | KEY_WOW64_64KEY, nullptr, &key, nullptr);
+        const std::pair<const wchar_t*, std::wstring> values[] = {{L"Installdir", installDir}, {L"Language", L"409"}};
+        for (const auto& [name, text] : values) {
+            RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                           static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
+        }
+        RegCloseKey(key);
+        wchar_t appData[MAX_PATH] = {};
+        SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, appData);
+        versionFolder_ = std::filesystem::path(appData) / L"Autodesk" / L"3dsMax" / L"2012 - 64bit";
+        UserFolder = (versionFolder_ / L"enu").wstring();
+        std::filesystem::create_directories(UserFolder);
+        const std::string ini = "[Directories]\r\nInstallPath=" + std::string(installDir.begin(), installDir.end());
+        const HANDLE file =
+            CreateFileW((UserFolder + L"\\3dsmax.ini").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(file, ini.data(), static_cast<DWORD>(ini.size()), &written, nullptr);
+        CloseHandle(file);
+    }
+    ~TMadeUpMax() {
+        Clear();
+        std::error_code ignored;
+        std::filesystem::remove_all(versionFolder_, ignored);
+    }
+    TMadeUpMax(const TMadeUpMax&) = delete;
+    TMadeUpMax& operator=(const TMadeUpMax&) = delete;
+
+    std::wstring UserFolder;
+
+private:
+    static void Clear() {
+        for (const wchar_t* product : {L"SOFTWARE\\Autodesk\\3dsMax", L"SOFTWARE\\Autodesk\\3dsMaxDesign"}) {
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, product);
+        }
+    }
+
+    std::filesystem::path versionFolder_;
+};
+
+// A child window with this text, of any class.
+HWND FindChildWithText(HWND window, const std::wstring& text) {
+    struct TSearch {
+        const std::wstring* Text;
+        HWND Found = nullptr;
+    } search{&text};
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM data) {
+            auto& found = *reinterpret_cast<TSearch*>(data);
+            if (WindowText(child) == *found.Text) {
+                found.Found = child;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.Found;
+}
+
+int ClientHeight(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return client.bottom;
+}
+
+// The program may not remove the helper's old settings file, so it starts a second copy of itself with "runas",
+// which Wine starts as it is; that copy fails at the same file and reports so to the window that waits for it.
+TEST_F(Desktop, AHelperThatCannotBeInstalledHereGoesToAnElevatedCopyWhichReportsBack) {
+    const std::wstring max = scratch_.MakeFolder(L"3ds Max 2012") + L"\\";
+    const std::wstring locked = scratch_.Write(L"3ds Max 2012\\CandorixMAX.ini", "[server]\r\n");
+    ASSERT_TRUE(SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_READONLY));
+    const TMadeUpMax installation(max);
+    const std::wstring folder = lamps_.substr(0, lamps_.size() - 1);
+    const std::wstring chooserTitle = L"3ds Max Integration";
+    HWND box = nullptr;
+    int collapsed = 0;
+    std::wstring report;
+    TScript script;
+    script.Then([&] { return CaptionIs(folder); },
+                [&] {
+                    // The folded box opens by a click on its caption bar.
+                    box = FindChildWithText(FindMainWindow(), L"Integration");
+                    collapsed = ClientHeight(box);
+                    Click(box, {20, collapsed / 2});
+                },
+                "the folder");
+    script.Then([&] { return ClientHeight(box) > collapsed; },
+                // "Install Helper" stands on the second line, below the label "3dsmax:".
+                [&] {
+                    Click(box, {30, collapsed + 3 + 13 + 2 + 11});
+                },
+                "the Integration box open");
+    script.Then([&] { return FindTopWindow(chooserTitle) != nullptr; },
+                [&] { PressButton(FindChild(FindTopWindow(chooserTitle), L"Button", L"3ds Max 2012 (English)")); },
+                "the chooser");
+    script.Then([&] { return !(report = MessageBoxText()).empty(); }, [&] { AcceptShellQuestion(FindMainWindow()); },
+                "the copy's report");
+    script.Then([&] { return MessageBoxText().empty() && FindTopWindow(chooserTitle) == nullptr; }, {},
+                "the report and the chooser closed");
+    ExpectCleanEnd(Run(L"\"" + folder + L"\"", script));
+    SetFileAttributesW(locked.c_str(), FILE_ATTRIBUTE_NORMAL);
+
+    // The text of the batch's code 11 comes only from the copy.
+    const std::string text(report.begin(), report.end());
+    EXPECT_NE(report.find(L"Destination file error."), std::wstring::npos) << text;
+    EXPECT_NE(report.find(L"Close Candorix, right-click on it and select Run as administrator"), std::wstring::npos)
+        << text;
+    EXPECT_FALSE(scratch_.Has(L"3ds Max 2012\\plugcfg\\CandorixMAX.ini"));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "toolkit/panel.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/folder_navigation.h"
+#include "ui/main/max_integration.h"
 
 #include <shellapi.h>
 
@@ -49,6 +50,9 @@ LRESULT TMainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WMRetryOpenRequest:
         ProcessOpenRequest();
+        return 0;
+    case HelperResultMessage:
+        maxIntegration_->WMHelperResult(wParam, lParam);
         return 0;
     case WM_CLOSE:
         if (TiesServer.ServerMode) {

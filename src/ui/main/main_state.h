@@ -27,6 +27,7 @@ class TMagnifier;
 class TOptionsPanel;
 class TDpiScaling;
 class TPrinting;
+class TMaxIntegration;
 class TRenderWindow;
 class TCompareWin;
 
@@ -137,6 +138,7 @@ struct TMainParts {
     TOptionsPanel* OptionsPanel = nullptr;
     TDpiScaling* Dpi = nullptr;
     TPrinting* Printing = nullptr;
+    TMaxIntegration* MaxIntegration = nullptr;
     // The windows beside the main one; none in a window made without the desktop.
     TRenderWindow* Render = nullptr;
     TCompareWin* Compare = nullptr;

@@ -35,6 +35,7 @@
 #include "ui/main/list_input.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/magnifier.h"
+#include "ui/main/max_integration.h"
 #include "ui/main/option_boxes.h"
 #include "ui/main/options_panel.h"
 #include "ui/main/picture_export.h"
@@ -241,6 +242,7 @@ void TMainWindow::MakeConcerns() {
     optionsPanel_ = std::make_unique<TOptionsPanel>(*parts_);
     dpi_ = std::make_unique<TDpiScaling>(*parts_);
     printing_ = std::make_unique<TPrinting>(*parts_);
+    maxIntegration_ = std::make_unique<TMaxIntegration>(*parts_);
     parts_->Thumbnails = thumbnails_.get();
     parts_->Filter = filter_.get();
     parts_->Favorites = favorites_.get();
@@ -252,6 +254,7 @@ void TMainWindow::MakeConcerns() {
     parts_->OptionsPanel = optionsPanel_.get();
     parts_->Dpi = dpi_.get();
     parts_->Printing = printing_.get();
+    parts_->MaxIntegration = maxIntegration_.get();
 }
 
 void TMainWindow::SetMainCaption(const std::wstring& name) {

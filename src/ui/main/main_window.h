@@ -20,6 +20,7 @@ class TSplashWindow;
 class TRenderWindow;
 class TCompareWin;
 class TPrinting;
+class TMaxIntegration;
 class TPictureExport;
 class TWinSaveBitmap;
 
@@ -97,6 +98,9 @@ public:
     void DetectDisplayScaling();
     // Opens the path that a second start forwarded, unless a pass or a modal window holds it back.
     void ProcessOpenRequest();
+    // The icons of the two file types, with a copy marked as changed, in the list's image lists; again after the
+    // associations changed them.
+    void BuildTypeIcons();
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -113,7 +117,6 @@ private:
     void FormDestroy();
     void CloseSplash(DWORD lingerMs);
     void PassesEnded();
-    void BuildTypeIcons();
     void LoadHandCursors();
     void SetupHints();
     void ProbeSystem();
@@ -166,6 +169,7 @@ private:
     std::unique_ptr<TOptionsPanel> optionsPanel_;
     std::unique_ptr<TDpiScaling> dpi_;
     std::unique_ptr<TPrinting> printing_;
+    std::unique_ptr<TMaxIntegration> maxIntegration_;
     TFormPtr<TRenderWindow> renderWindow_;
     TFormPtr<TCompareWin> compareWindow_;
     std::unique_ptr<TPictureExport> pictureExport_;

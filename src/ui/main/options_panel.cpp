@@ -4,6 +4,7 @@
 #include "controls/slider.h"
 #include "core/win/system_messages.h"
 #include "toolkit/application.h"
+#include "toolkit/bitmap_button.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit.h"
@@ -65,7 +66,10 @@ BOOL CALLBACK CollectForm(HWND window, LPARAM found) {
 
 void SetButtonsFlat(TWinControl& parent, bool flat) {
     for (const auto& child : parent.Controls()) {
-        if (auto* button = dynamic_cast<TButton*>(child.get())) {
+        // A bitmap button draws itself, and so its flat look too.
+        if (auto* bitmapButton = dynamic_cast<TBitBtn*>(child.get())) {
+            bitmapButton->SetFlat(flat);
+        } else if (auto* button = dynamic_cast<TButton*>(child.get())) {
             button->SetFlat(flat);
         } else if (auto* box = dynamic_cast<TCheckBox*>(child.get())) {
             box->SetFlat(flat);
