@@ -210,6 +210,8 @@ void TGroupBoxEx::Resized() {
 void TGroupBoxEx::SetCollapsedScroll(bool collapsed, bool scroll) {
     collapsed_ = collapsed;
     ApplyCollapsed(scroll);
+    // Growing repaints only the part uncovered: the caption's sign and the frame change too.
+    Invalidate();
 }
 
 void TGroupBoxEx::ApplyCollapsed(bool scroll) {

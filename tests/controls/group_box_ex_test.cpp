@@ -99,6 +99,18 @@ TEST_F(TGroupBoxExTest, AClickOnTheBarFoldsAndUnfoldsAndOneOnTheBodyDoesNot) {
     ClickMouse(box.ClientToScreen({150, 60}));
     EXPECT_FALSE(box.Collapsed());
     EXPECT_EQ(Expands, 2);
+
+    // The bar's sign changes with each fold, although the bar itself neither moves nor grows.
+    for (const bool collapsed : {true, false}) {
+        PumpPending();
+        box.SetCollapsed(collapsed);
+        RECT due{};
+        GetUpdateRect(box.Handle(), &due, FALSE);
+        RECT bar = box.CaptionRect();
+        RECT both{};
+        IntersectRect(&both, &due, &bar);
+        EXPECT_TRUE(EqualRect(&both, &bar)) << "the bar is repainted when " << (collapsed ? "folded" : "unfolded");
+    }
     EXPECT_TRUE(Errors.empty());
 }
 
