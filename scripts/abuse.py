@@ -22,6 +22,8 @@ import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 EXE = os.path.join(ROOT, "build", "win64", "Candorix.exe")
+# Screenshots of faults and the window titles shown then.
+FINDINGS = os.path.join(ROOT, "build", "abuse")
 
 KEYS = (
     ["Up", "Down", "Left", "Right", "Home", "End", "Prior", "Next", "Return", "Escape", "Tab", "shift+Tab", "space"]
@@ -164,7 +166,23 @@ class TProgram:
     def fault(self, text):
         self.faults.append(f"run {self.runs}: {text}")
         print("FAULT", self.faults[-1], flush=True)
-        subprocess.run(["import", "-window", "root", os.path.join(self.root, f"fault_{len(self.faults)}.png")])
+        os.makedirs(FINDINGS, exist_ok=True)
+        subprocess.run(["import", "-window", "root", os.path.join(FINDINGS, f"fault_{len(self.faults)}.png")])
+        titles = [xdotool("getwindowname", window) for window in (xdotool("search", "--onlyvisible", ".") or "").split()]
+        print("  windows shown:", [title for title in titles if title], flush=True)
+
+    def backtrace(self):
+        """Prints where each thread of the program stands, for a hang."""
+        listing = subprocess.run(["winedbg", "--command", "info process"], capture_output=True, text=True,
+                                 timeout=60).stdout
+        for line in listing.splitlines():
+            if "Candorix.exe" in line:
+                pid = line.split()[0].lstrip(">")
+                trace = subprocess.run(["winedbg", "--command", "bt all", f"0x{pid}"], capture_output=True,
+                                       text=True, timeout=120).stdout
+                with open(os.path.join(FINDINGS, f"hang_{self.runs}.txt"), "w") as file:
+                    file.write(trace)
+                print(trace[-3000:], flush=True)
 
     def kill(self):
         if self.process and self.process.poll() is None:
@@ -185,6 +203,7 @@ class TProgram:
                 pass
         if self.process.poll() is None:
             self.fault("did not close within a minute")
+            self.backtrace()
             self.kill()
         else:
             self.ended()

@@ -10,6 +10,10 @@ source "$root/scripts/wine.sh"
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prepare_prefix
+# Nor does the shell show the Unix root beside the drives.
+unix_root='{9D20AAE8-0625-44B0-9CA7-71889C2254D9}'
+wine reg delete "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Desktop\\Namespace\\$unix_root" /f &>/dev/null || true
+wine reg delete "HKLM\\Software\\Classes\\CLSID\\$unix_root" /f &>/dev/null || true
 wineserver -k 2>/dev/null || true
 wineserver -w
 rm -f "$WINEPREFIX/dosdevices/z:"
