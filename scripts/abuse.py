@@ -170,6 +170,7 @@ class TProgram:
         subprocess.run(["import", "-window", "root", os.path.join(FINDINGS, f"fault_{len(self.faults)}.png")])
         titles = [xdotool("getwindowname", window) for window in (xdotool("search", "--onlyvisible", ".") or "").split()]
         print("  windows shown:", [title for title in titles if title], flush=True)
+        print("  focused:", xdotool("getwindowfocus", "getwindowname"), flush=True)
 
     def backtrace(self):
         """Prints where each thread of the program stands, for a hang."""
@@ -193,9 +194,14 @@ class TProgram:
         """Asks every window of the desktop to close until the program ends; a minute without an end is a hang."""
         deadline = time.monotonic() + 60
         while self.process.poll() is None and time.monotonic() < deadline:
-            xdotool("key", "Escape")
+            # A menu or a box of the program's may hold the keys: each gets an Escape, then the window a close.
             if self.window:
                 xdotool("windowactivate", self.window)
+                box = self.geometry()
+                if box:
+                    # A click on the title bar ends any menu, the desktop's own included.
+                    xdotool("mousemove", box[0] + box[2] // 2, max(0, box[1] - 10), "click", "1")
+            xdotool("key", "Escape", "Escape")
             xdotool("key", "alt+F4")
             try:
                 self.process.wait(timeout=2)
