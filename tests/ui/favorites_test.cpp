@@ -1,7 +1,7 @@
 #include <windows.h>
 
 #include "controls/group_box_ex.h"
-#include "shell/com_fixture.h"
+#include "main_window_fixture.h"
 #include "shell/folder_tree.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
@@ -33,32 +33,25 @@ bool SamePath(std::wstring a, std::wstring b) {
     return lstrcmpiW(a.c_str(), b.c_str()) == 0;
 }
 
-class TFavoritesTest : public TComTest {
+class TFavoritesTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TComTest::SetUp();
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
         FolderA = Scratch.MakeFolder(L"Alpha lamps");
         FolderB = Scratch.MakeFolder(L"Beta lamps");
-        Window = MakeWindow();
+        TMainWindowTest::SetUp();
     }
 
-    void TearDown() override {
+    // Each window keeps its settings in the scratch folder.
+    void BeforeShow(TMainWindow& window) override { window.Settings().SetPath(Scratch.Path(L"ies.ini")); }
+
+    // A new window after the last one's close, its settings read as at the next start of the program.
+    void Reopen() {
         Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty());
-    }
-
-    TFormPtr<TMainWindow> MakeWindow() {
-        TFormPtr<TMainWindow> window = CreateForm<TMainWindow>();
-        window->Settings().SetPath(Scratch.Path(L"ies.ini"));
-        window->Show();
-        EXPECT_TRUE(PumpUntil([&] { return window->Active(); }));
-        return window;
+        Window = ShowWindow();
+        EXPECT_TRUE(Activated());
+        // Settings are loaded before the first showing, when no option speaks up.
+        State().FormReady = false;
+        Window->Settings().Load();
     }
 
     TFavorites& Favorites() { return *Window->Parts().Favorites; }
@@ -75,11 +68,8 @@ protected:
     }
     int IndexOf(const std::wstring& path) { return Favorites().FindFavorite(PidlFromPath(path).Get()); }
 
-    const TScratchFolder Scratch;
     std::wstring FolderA;
     std::wstring FolderB;
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
 };
 
 TEST_F(TFavoritesTest, AddingTakesTheListedFolderOnceAndRemovingSelectsTheNextItem) {
@@ -179,12 +169,8 @@ TEST_F(TFavoritesTest, FavoritesSurviveASaveAndALoadAlsoWhenTheirFolderIsGone) {
     Favorites().AddFavoriteByPath(gone, 0x12);
     Named<TComboBox>(L"ComboBoxCaption").SetItemIndex(2);
     Window->Settings().Save();
-    Window.reset();
 
-    Window = MakeWindow();
-    // Settings are loaded before the first showing, when no option speaks up.
-    Window->State().FormReady = false;
-    Window->Settings().Load();
+    Reopen();
     ASSERT_EQ(Favorites().Count(), 2);
     const int a = IndexOf(FolderA);
     ASSERT_GE(a, 0);
@@ -196,11 +182,7 @@ TEST_F(TFavoritesTest, FavoritesSurviveASaveAndALoadAlsoWhenTheirFolderIsGone) {
 
     // Written back at the next close although its folder is still gone.
     Window->Settings().Save();
-    Window.reset();
-    Window = MakeWindow();
-    // Settings are loaded before the first showing, when no option speaks up.
-    Window->State().FormReady = false;
-    Window->Settings().Load();
+    Reopen();
     ASSERT_EQ(Window->State().Favorites.size(), 2u);
     EXPECT_TRUE(SamePath(Window->State().Favorites[0].Path, FolderA));
     EXPECT_EQ(Window->State().Favorites[1].Path, gone);

@@ -2,7 +2,7 @@
 
 #include "controls/slider.h"
 #include "core/photometric_loader.h"
-#include "shell/com_fixture.h"
+#include "main_window_fixture.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
@@ -76,16 +76,13 @@ private:
     std::thread thread_;
 };
 
-class TFileCommandsTest : public TComTest {
+class TFileCommandsTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TComTest::SetUp();
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); }));
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         Scratch.MakeFolder(L"sub");
         Scratch.Write(L"a.ies", RelativeIes("Maker A"));
         Scratch.Write(L"bad.ies", "IESNA:LM-63-2002\r\n[MANUFAC]Nobody\r\nno tilt line\r\n");
@@ -103,36 +100,14 @@ protected:
         };
     }
 
-    void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty());
-    }
-
     void Fill() {
         State().List.Clear();
         State().List.AddFolder(L"sub", 0, PidlFromPath(Scratch.Path(L"sub")));
-        const TItemIdList pidl = PidlFromPath(Scratch.Path());
-        ASSERT_TRUE(pidl);
-        Window->Passes().FillFileList(pidl.Get());
-        Window->Passes().SortFileList(1);
+        ListScratchFiles();
     }
 
-    TMainState& State() { return Window->State(); }
-    TListView& View() { return Window->FolderListView(); }
     TFileCommands& Commands() { return *Window->Parts().Commands; }
     TConversions& Conversions() { return *Window->Parts().Conversions; }
-
-    int RowOf(const std::wstring& name) {
-        for (int index = 0; index < State().List.Count(); ++index) {
-            if (State().List.Item(index).WideName == name) {
-                return index;
-            }
-        }
-        return -1;
-    }
 
     std::vector<std::wstring> Names() {
         std::vector<std::wstring> names;
@@ -154,9 +129,6 @@ protected:
 
     void SetFixAbs(TCheckState state) { Window->Find<TCheckBox>(L"CheckBoxFixAbs")->SetState(state); }
 
-    const TScratchFolder Scratch;
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
     std::vector<std::wstring> Reports;
 };
 
@@ -184,8 +156,8 @@ TEST_F(TFileCommandsTest, DeleteSendsTheSelectedFileToTheRecycleBinAndClearsTheV
     EXPECT_FALSE(Scratch.Has(L"a.ies"));
     EXPECT_TRUE(Scratch.Has(L"sub\\a.ies")) << "a file of the same name elsewhere stays";
     EXPECT_TRUE(Scratch.Has(L"sub")) << "a selected folder row is not deleted";
-    EXPECT_EQ(RowOf(L"a.ies"), -1);
-    EXPECT_GE(RowOf(L"sub"), 0);
+    EXPECT_EQ(FindRow(L"a.ies"), -1);
+    EXPECT_GE(FindRow(L"sub"), 0);
     EXPECT_EQ(View().ItemCount(), State().List.Count());
     EXPECT_TRUE(State().CurrentFilePath.empty());
     EXPECT_EQ(Window->LabelInfo().Text(), L"");
@@ -217,12 +189,12 @@ TEST_F(TFileCommandsTest, DeleteUnderAFilterUpdatesBothLists) {
         Commands().DeleteClick();
     }
     EXPECT_FALSE(Scratch.Has(L"absolute.ies"));
-    EXPECT_EQ(RowOf(L"absolute.ies"), -1);
-    EXPECT_GE(RowOf(L"a.ies"), 0);
+    EXPECT_EQ(FindRow(L"absolute.ies"), -1);
+    EXPECT_GE(FindRow(L"a.ies"), 0);
     EXPECT_EQ(State().List.AllCount(), allBefore - 1);
     State().List.ResetFilter();
-    EXPECT_EQ(RowOf(L"absolute.ies"), -1) << "the row is gone from the full list too";
-    EXPECT_GE(RowOf(L"panel.ldt"), 0);
+    EXPECT_EQ(FindRow(L"absolute.ies"), -1) << "the row is gone from the full list too";
+    EXPECT_GE(FindRow(L"panel.ldt"), 0);
 }
 
 TEST_F(TFileCommandsTest, TheDragOffersTheListedRowsOwnPaths) {
@@ -311,8 +283,8 @@ TEST_F(TFileCommandsTest, UnderAFilterAConversionListsItsOutputInTheFullList) {
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Scratch.Has(L"a_IES.ldt"));
     State().List.ResetFilter();
-    EXPECT_GE(RowOf(L"a_IES.ldt"), 0);
-    EXPECT_GE(RowOf(L"panel.ldt"), 0);
+    EXPECT_GE(FindRow(L"a_IES.ldt"), 0);
+    EXPECT_GE(FindRow(L"panel.ldt"), 0);
 }
 
 TEST_F(TFileCommandsTest, SaveAsTypeCWritesATypeCFile) {
@@ -325,7 +297,7 @@ TEST_F(TFileCommandsTest, SaveAsTypeCWritesATypeCFile) {
     const TiesData converted = ReadBack(Scratch.Path(L"flood_C.ies"));
     EXPECT_FALSE(converted.Ies.Invalid);
     EXPECT_EQ(converted.Ies.PhotType, 1);
-    EXPECT_GE(RowOf(L"flood_C.ies"), 0);
+    EXPECT_GE(FindRow(L"flood_C.ies"), 0);
 
     Reports.clear();
     Select({L"bad.ies"});

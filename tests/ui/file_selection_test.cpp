@@ -2,7 +2,7 @@
 
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
-#include "main_window_fixture.h"
+#include "list_window_fixture.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/label.h"
@@ -22,16 +22,7 @@ namespace {
 
 // A type C file with three vertical angles on each of the given planes.
 std::string IesFile(const std::vector<int>& planes) {
-    std::string text = "IESNA:LM-63-2002\r\n[MANUFAC]Maker\r\nTILT=NONE\r\n1 -1 1 3 " + std::to_string(planes.size()) +
-                       " 1 2 0.1 0.1 0\r\n1 1 10\r\n0 45 90\r\n";
-    for (const int plane : planes) {
-        text += std::to_string(plane) + " ";
-    }
-    text += "\r\n";
-    for (std::size_t plane = 0; plane < planes.size(); ++plane) {
-        text += "100 80 10\r\n";
-    }
-    return text;
+    return MenuIesFile(1, planes, "[MANUFAC]Maker\r\n");
 }
 
 const wchar_t* const StripButtons[] = {L"SpeedButtonPrint", L"SpeedButtonFit", L"SpeedButtonOrtho",
@@ -51,10 +42,7 @@ protected:
         Scratch.Write(L"lamp 10.ies", IesFile({0}));
         Scratch.Write(L"notilt.ies", "IESNA:LM-63-2002\r\n[MANUFAC]Maker\r\n1 -1 1 3 1 1 2 0.1 0.1 0\r\n");
         State().List.AddFolder(L"sub", 0, PidlFromPath(Scratch.Path(L"sub")));
-        const TItemIdList pidl = PidlFromPath(Scratch.Path());
-        ASSERT_TRUE(pidl);
-        Window->Passes().FillFileList(pidl.Get());
-        Window->Passes().SortFileList(1);
+        ASSERT_NO_FATAL_FAILURE(ListScratchFiles());
     }
 
     TadvTrackbar& Slider() { return Window->TrackBarDegree(); }

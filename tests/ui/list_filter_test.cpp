@@ -62,10 +62,7 @@ protected:
         State().List.Clear();
         State().List.ShowParentRow(L"..", 0, 0);
         State().List.AddFolder(L"sub", 0, PidlFromPath(Scratch.Path(L"sub")));
-        const TItemIdList pidl = PidlFromPath(Scratch.Path());
-        ASSERT_TRUE(pidl);
-        Window->Passes().FillFileList(pidl.Get());
-        Window->Passes().SortFileList(1);
+        ASSERT_NO_FATAL_FAILURE(ListScratchFiles());
         View().SetItemCount(State().List.Count());
         AllRows = RowNames();
         ASSERT_EQ(AllRows,

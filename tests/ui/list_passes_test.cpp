@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "shell/com_fixture.h"
+#include "main_window_fixture.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
@@ -29,28 +29,15 @@ std::string IesFile(const std::string& manufacturer) {
     return text + "TILT=NONE\r\n1 -1 1 3 1 1 2 0.1 0.1 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 80 10\r\n";
 }
 
-class TListPassesTest : public TComTest {
+class TListPassesTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TComTest::SetUp();
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); }));
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         State().OnPassesEnded = [this] { ++PassesEnded; };
     }
-
-    void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty());
-    }
-
-    TMainState& State() { return Window->State(); }
 
     // What a change of folder does: the model emptied, its folder rows added, then the files listed.
     void ListFolder(const std::wstring& path, int caption, const std::vector<std::wstring>& folders = {}) {
@@ -82,8 +69,6 @@ protected:
         return captions;
     }
 
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
     int PassesEnded = 0;
 };
 

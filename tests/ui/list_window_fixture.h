@@ -45,10 +45,7 @@ protected:
         Scratch.Write(L"zero.ies",
                       MenuIesFile(1, {0, 90}, "[TEST]T-1\r\n[MANUFAC]Maker\r\n[LUMINAIRE]Spot\r\n[LAMPCAT]-\r\n"));
         State().List.AddFolder(L"sub", 0, PidlFromPath(Scratch.Path(L"sub")));
-        const TItemIdList pidl = PidlFromPath(Scratch.Path());
-        ASSERT_TRUE(pidl);
-        Window->Passes().FillFileList(pidl.Get());
-        Window->Passes().SortFileList(1);
+        ASSERT_NO_FATAL_FAILURE(ListScratchFiles());
         View().Tag = State().List.FileRowStart();
     }
 

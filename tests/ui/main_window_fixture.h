@@ -3,12 +3,15 @@
 #include <windows.h>
 
 #include "shell/com_fixture.h"
+#include "shell/item_id_lists.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/list_view.h"
 #include "toolkit/window_driver.h"
+#include "ui/main/list_passes.h"
 #include "ui/main/main_window.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,9 +25,8 @@ protected:
         Application().OnException = [this](std::exception_ptr error) {
             Errors.push_back(TApplication::ExceptionText(error));
         };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); }));
+        Window = ShowWindow();
+        ASSERT_TRUE(Activated()) << "the window did not become active";
     }
 
     void TearDown() override {
@@ -32,20 +34,47 @@ protected:
         Application().OnException = nullptr;
         PumpPending();
         TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty());
+        EXPECT_THAT(Errors, testing::IsEmpty());
     }
 
-    TMainState& State() { return Window->State(); }
-    TListView& View() { return Window->FolderListView(); }
+    // A new main window, shown; a fixture sets it up before it shows in BeforeShow.
+    TFormPtr<TMainWindow> ShowWindow() {
+        TFormPtr<TMainWindow> window = CreateForm<TMainWindow>();
+        BeforeShow(*window);
+        window->Show();
+        return window;
+    }
+    virtual void BeforeShow(TMainWindow&) {}
+    bool Activated() {
+        return PumpUntil([&] { return Window->Active(); });
+    }
 
-    int RowOf(const std::wstring& name) {
+    TMainState& State() const { return Window->State(); }
+    TListView& View() const { return Window->FolderListView(); }
+
+    // The scratch folder's files listed after the rows already there, sorted by name.
+    void ListScratchFiles() {
+        const TItemIdList pidl = PidlFromPath(Scratch.Path());
+        ASSERT_TRUE(pidl);
+        Window->Passes().FillFileList(pidl.Get());
+        Window->Passes().SortFileList(1);
+    }
+
+    // The row of a caption: -1 when there is none, which RowOf counts as a failure.
+    int FindRow(const std::wstring& name) {
         for (int index = 0; index < State().List.Count(); ++index) {
             if (State().List.Item(index).WideName == name) {
                 return index;
             }
         }
-        ADD_FAILURE() << "no row for the name";
         return -1;
+    }
+    int RowOf(const std::wstring& name) {
+        const int row = FindRow(name);
+        if (row < 0) {
+            ADD_FAILURE() << "no row for the name";
+        }
+        return row;
     }
 
     const TScratchFolder Scratch;

@@ -81,9 +81,7 @@ protected:
         Scratch.Write(L"bad.ies", "IESNA:LM-63-2002\r\nno tilt line\r\n");
         Out = Scratch.MakeFolder(L"out") + L"\\";
         State().List.Clear();
-        const TItemIdList pidl = PidlFromPath(Scratch.Path());
-        Window->Passes().FillFileList(pidl.Get());
-        Window->Passes().SortFileList(1);
+        ASSERT_NO_FATAL_FAILURE(ListScratchFiles());
         View().Tag = State().List.FileRowStart();
         PictureDialogPref() = {};
 

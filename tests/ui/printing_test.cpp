@@ -2,7 +2,7 @@
 
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
-#include "shell/com_fixture.h"
+#include "main_window_fixture.h"
 #include "shell/item_id_lists.h"
 #include "support/file_printer.h"
 #include "support/scratch_folder.h"
@@ -121,48 +121,25 @@ std::string IesFile(const std::string& manufacturer, const std::string& lamp) {
            "\r\nTILT=NONE\r\n1 -1 1 3 1 1 2 0.1 0.1 0\r\n1 1 10\r\n0 45 90\r\n0\r\n100 80 10\r\n";
 }
 
-class TPrintingTest : public TComTest {
+class TPrintingTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TComTest::SetUp();
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
         Scratch.Write(L"a first.ies", IesFile("First maker", "First lamp"));
         Scratch.Write(L"b current.ies", IesFile("Current maker", "Current lamp"));
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); }));
-        const TItemIdList pidl = PidlFromPath(Scratch.Path());
-        ASSERT_TRUE(pidl);
-        Window->Passes().FillFileList(pidl.Get());
-        Window->Passes().SortFileList(1);
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_NO_FATAL_FAILURE(ListScratchFiles());
         Printing = std::make_unique<TPrinting>(Window->Parts());
     }
 
     void TearDown() override {
         Printing.reset();
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty());
+        TMainWindowTest::TearDown();
     }
 
-    int RowOf(const std::wstring& name) {
-        for (int index = 0; index < Window->State().List.Count(); ++index) {
-            if (Window->State().List.Item(index).WideName == name) {
-                return index;
-            }
-        }
-        ADD_FAILURE() << "no row for the name";
-        return -1;
-    }
-
-    const TScratchFolder Scratch;
-    TFormPtr<TMainWindow> Window;
     std::unique_ptr<TPrinting> Printing;
-    std::vector<std::wstring> Errors;
 };
 
 TEST_F(TPrintingTest, TheHeaderLinesAreThoseOfTheCurrentFileNotOfTheFirstSelectedRow) {

@@ -1,6 +1,6 @@
 #include <windows.h>
 
-#include "shell/com_fixture.h"
+#include "main_window_fixture.h"
 #include "shell/item_id_lists.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
@@ -29,30 +29,17 @@ namespace {
 const std::string IesText = "IESNA:LM-63-2002\r\n[TEST]T1\r\nTILT=NONE\r\n1 -1 1 3 1 1 2 0.1 0.1 0\r\n1 1 10\r\n"
                             "0 45 90\r\n0\r\n100 80 10\r\n";
 
-class TThumbnailsTest : public TComTest {
+class TThumbnailsTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        TComTest::SetUp();
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active() && Window->State().FormReady; }));
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
+        ASSERT_TRUE(PumpUntil([&] { return State().FormReady; }));
     }
 
-    void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        TComTest::TearDown();
-        EXPECT_TRUE(Errors.empty()) << (Errors.empty() ? ""
-                                                       : std::string(Errors.front().begin(), Errors.front().end()));
-    }
-
-    TMainState& State() { return Window->State(); }
     TThumbnails& Thumbs() { return *Window->Parts().Thumbnails; }
-    TListView& View() { return Window->FolderListView(); }
 
     void ListFolder(const std::wstring& path) {
         State().List.Clear();
@@ -133,9 +120,6 @@ protected:
     }
 
     LONG_PTR ViewType() { return GetWindowLongPtrW(View().Handle(), GWL_STYLE) & LVS_TYPEMASK; }
-
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
 };
 
 TEST_F(TThumbnailsTest, TheThreeViewsSwitchTheListStyleAndItsImages) {
