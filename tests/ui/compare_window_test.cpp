@@ -1,5 +1,4 @@
-#include "core/photometric_loader.h"
-#include "support/scratch_folder.h"
+#include "support/sample_records.h"
 #include "toolkit/application.h"
 #include "toolkit/window_driver.h"
 #include "ui/compare_window.h"
@@ -13,13 +12,6 @@ namespace {
 
 std::string Narrow(const std::wstring& text) {
     return {text.begin(), text.end()};
-}
-
-tIES LoadSample(const std::wstring& name) {
-    TiesData data = CreateIesData(name);
-    LoadPhotometricText(data, Narrow(name), FileBytes(SamplePath(name)), false);
-    EXPECT_EQ(data.State, TLoadState::Parsed) << Narrow(name);
-    return data.Ies;
 }
 
 class TCompareWindowTest : public testing::Test {

@@ -1,8 +1,7 @@
 #include "controls/slider.h"
-#include "core/photometric_loader.h"
 #include "core/win/shared_state.h"
 #include "pictures/picture_pipeline.h"
-#include "support/scratch_folder.h"
+#include "support/sample_records.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
 #include "toolkit/paint_box.h"
@@ -25,14 +24,6 @@ namespace {
 
 std::string Narrow(const std::wstring& text) {
     return {text.begin(), text.end()};
-}
-
-tIES LoadSample(const std::wstring& name) {
-    TiesData data = CreateIesData(name);
-    LoadPhotometricText(data, Narrow(name), FileBytes(SamplePath(name)), false);
-    EXPECT_EQ(data.State, TLoadState::Parsed) << Narrow(name);
-    EXPECT_FALSE(data.Ies.Invalid) << Narrow(name);
-    return data.Ies;
 }
 
 // A top-down 32-bit picture in a memory DC, first filled with one colour, whose pixels are compared without alpha.

@@ -1,4 +1,4 @@
-#include "core/photometric_loader.h"
+#include "support/sample_records.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/edit.h"
@@ -19,13 +19,6 @@ namespace {
 
 std::string Narrow(const std::wstring& text) {
     return {text.begin(), text.end()};
-}
-
-tIES LoadSample(const std::wstring& name) {
-    TiesData data = CreateIesData(name);
-    LoadPhotometricText(data, Narrow(name), FileBytes(SamplePath(name)), false);
-    EXPECT_EQ(data.State, TLoadState::Parsed) << Narrow(name);
-    return data.Ies;
 }
 
 std::vector<std::uint32_t> PixelsOf(TDibSurface& surface) {
