@@ -1,5 +1,6 @@
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
+#include "main_window_fixture.h"
 #include "pictures/picture_pipeline.h"
 #include "support/sample_records.h"
 #include "toolkit/application.h"
@@ -79,32 +80,26 @@ std::vector<std::uint32_t> SnapshotPixels() {
     return pixels;
 }
 
-class TDiagramViewTest : public testing::Test {
+class TDiagramViewTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
         SavedIes = CurrentIes;
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); })) << "the window did not become active";
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         PumpPending();
         View().InitOptions();
         PictureSnapshot.reset();
     }
 
     void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
+        TMainWindowTest::TearDown();
         CurrentIes = SavedIes;
         PictureSnapshot.reset();
-        EXPECT_TRUE(Errors.empty()) << Narrow(Errors.front());
     }
 
     TDiagramView& View() const { return Window->Diagram(); }
-    TMainState& State() const { return Window->State(); }
     TPaintBox& PaintBox() const { return Window->PaintBox(); }
     TadvTrackbar& Slider() const { return Window->TrackBarDegree(); }
     template <typename T = TCheckBox>
@@ -133,8 +128,6 @@ protected:
         return picture.Pixels();
     }
 
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
     tIES SavedIes;
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/paths.h"
 #include "core/win/file_system.h"
+#include "main_window_fixture.h"
 #include "shell/folder_tree.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
@@ -28,79 +29,22 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
     return lstrcmpiW(ExcludeTrailingBackslashW(a).c_str(), ExcludeTrailingBackslashW(b).c_str()) == 0;
 }
 
-// A folder of its own under the temporary folder, with subfolders and files, removed afterwards.
-class TScratchTree {
-public:
-    TScratchTree() {
-        wchar_t temp[MAX_PATH];
-        GetTempPathW(MAX_PATH, temp);
-        wchar_t longTemp[MAX_PATH];
-        GetLongPathNameW(temp, longTemp, MAX_PATH);
-        Root = std::wstring(longTemp) + L"navtest" + std::to_wstring(GetCurrentProcessId());
-        Remove(Root);
-        Folder(L"");
-        for (const wchar_t* name : {L"A", L"A\\Sub1", L"A\\Sub2", L"B", L"C"}) {
-            Folder(name);
-        }
-        File(L"A\\lamp.ies");
-    }
-    ~TScratchTree() { Remove(Root); }
-    TScratchTree(const TScratchTree&) = delete;
-    TScratchTree& operator=(const TScratchTree&) = delete;
-
-    std::wstring Path(const std::wstring& relative) const { return relative.empty() ? Root : Root + L"\\" + relative; }
-    void Folder(const std::wstring& relative) const { CreateDirectoryW(Path(relative).c_str(), nullptr); }
-    void File(const std::wstring& relative) const {
-        CloseHandle(CreateFileW(Path(relative).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-    }
-
-    std::wstring Root;
-
-private:
-    static void Remove(const std::wstring& path) {
-        WIN32_FIND_DATAW data;
-        const HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
-        if (find != INVALID_HANDLE_VALUE) {
-            do {
-                const std::wstring name = data.cFileName;
-                if (name == L"." || name == L"..") {
-                    continue;
-                }
-                const std::wstring inner = path + L"\\" + name;
-                if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-                    Remove(inner);
-                } else {
-                    DeleteFileW(inner.c_str());
-                }
-            } while (FindNextFileW(find, &data));
-            FindClose(find);
-        }
-        RemoveDirectoryW(path.c_str());
-    }
-};
-
-class TFolderNavigationTest : public testing::Test {
+class TFolderNavigationTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); })) << "the window did not become active";
+        for (const wchar_t* name : {L"A\\Sub1", L"A\\Sub2", L"B", L"C"}) {
+            Scratch.MakeFolder(name);
+        }
+        Scratch.Write(L"A\\lamp.ies", "");
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         Navigation().BuildTree();
         PumpPending();
     }
 
-    void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        EXPECT_TRUE(Errors.empty()) << Narrow(Errors.front());
-    }
-
     TFolderNavigation& Navigation() const { return Window->Navigation(); }
-    TMainState& State() const { return Window->State(); }
     TTreeView& Tree() const { return Window->FolderTreeView(); }
     TListView& List() const { return Window->FolderListView(); }
     template <typename T>
@@ -122,10 +66,6 @@ protected:
         return names;
     }
     void Navigate(const std::wstring& path) const { ASSERT_TRUE(Navigation().NavigateToPath(path)) << Narrow(path); }
-
-    TScratchTree Scratch;
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
 };
 
 TEST_F(TFolderNavigationTest, PathsOpenTheirOwnFolderAndRememberTheFile) {
@@ -171,7 +111,7 @@ TEST_F(TFolderNavigationTest, AFileInAMissingFolderChangesNothing) {
 TEST_F(TFolderNavigationTest, RowsAreTheParentRowThenTheSubfolders) {
     Named<TCheckBox>(L"CheckBoxUp").SetChecked(true);
     Navigate(Scratch.Path(L"A"));
-    const std::wstring parent = ExtractFileNameW(Scratch.Root);
+    const std::wstring parent = ExtractFileNameW(ExcludeTrailingBackslashW(Scratch.Path()));
     // The folder's own file follows the folder rows.
     EXPECT_EQ(RowNames(), (std::vector<std::wstring>{L"..", L"Sub1", L"Sub2", L"lamp.ies"}));
     EXPECT_EQ(State().List.FileRowStart(), 3);

@@ -1,5 +1,6 @@
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
+#include "main_window_fixture.h"
 #include "pictures/picture_pipeline.h"
 #include "pictures/polar_diagram.h"
 #include "support/sample_records.h"
@@ -47,16 +48,14 @@ std::vector<std::uint32_t> Grab(HDC source, int x, int y, int width, int height)
     return pixels;
 }
 
-class TMagnifierTest : public testing::Test {
+class TMagnifierTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
         SavedIes = CurrentIes;
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); })) << "the window did not become active";
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         PumpPending();
         Window->Diagram().InitOptions();
         State().FormReady = true;
@@ -72,15 +71,11 @@ protected:
     }
 
     void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
+        TMainWindowTest::TearDown();
         CurrentIes = SavedIes;
         PictureSnapshot.reset();
-        EXPECT_TRUE(Errors.empty()) << Narrow(Errors.front());
     }
 
-    TMainState& State() const { return Window->State(); }
     TMagnifier& Lens() const { return *Window->Parts().Magnifier; }
     TPaintBox& PaintBox() const { return Window->PaintBox(); }
     int Side() const { return PaintBox().ClientWidth(); }
@@ -99,8 +94,6 @@ protected:
         return Grab(PictureSnapshot->GetDC(), x, y, width, height);
     }
 
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
     tIES SavedIes;
 };
 

@@ -1,5 +1,6 @@
 #include "controls/group_box_ex.h"
 #include "controls/slider.h"
+#include "main_window_fixture.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
@@ -35,23 +36,14 @@ std::string Narrow(const std::wstring& text) {
     return {text.begin(), text.end()};
 }
 
-class TMainWindowLayoutTest : public testing::Test {
+class TMainWindowLayoutTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); })) << "the window did not become active";
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         PumpPending();
-    }
-
-    void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
-        PumpPending();
-        EXPECT_TRUE(Errors.empty()) << Narrow(Errors.front());
     }
 
     TControl& Named(const wchar_t* name) const {
@@ -71,9 +63,6 @@ protected:
         CloseHandle(CreateFileA(marker.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
         PumpUntil([&] { return GetFileAttributesA(marker.c_str()) == INVALID_FILE_ATTRIBUTES; }, 30000);
     }
-
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
 };
 
 // The controls that the settings file keeps, box by box, with the value each box starts with.

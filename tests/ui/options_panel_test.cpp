@@ -1,6 +1,7 @@
 #include "controls/group_box_ex.h"
 #include "controls/slider.h"
 #include "core/win/system_messages.h"
+#include "main_window_fixture.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit.h"
@@ -23,28 +24,22 @@ std::string Narrow(const std::wstring& text) {
     return {text.begin(), text.end()};
 }
 
-class TOptionsPanelTest : public testing::Test {
+class TOptionsPanelTest : public TMainWindowTest {
 protected:
     void SetUp() override {
-        Application().OnException = [this](std::exception_ptr error) {
-            Errors.push_back(TApplication::ExceptionText(error));
-        };
-        Window = CreateForm<TMainWindow>();
-        Window->Show();
-        ASSERT_TRUE(PumpUntil([&] { return Window->Active(); })) << "the window did not become active";
+        TMainWindowTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         PumpPending();
         State().FormReady = true;
     }
 
     void TearDown() override {
-        Window.reset();
-        Application().OnException = nullptr;
         ErrorBoxOwner = nullptr;
-        PumpPending();
-        EXPECT_TRUE(Errors.empty()) << Narrow(Errors.front());
+        TMainWindowTest::TearDown();
     }
 
-    TMainState& State() const { return Window->State(); }
     TOptionsPanel& Panel() const { return *Window->Parts().OptionsPanel; }
     template <typename T = TCheckBox>
     T& Named(const wchar_t* name) const {
@@ -52,9 +47,6 @@ protected:
         EXPECT_NE(control, nullptr) << Narrow(name);
         return *control;
     }
-
-    TFormPtr<TMainWindow> Window;
-    std::vector<std::wstring> Errors;
 };
 
 TEST_F(TOptionsPanelTest, ThePointerHidesAndShowsThePanelByItsOptions) {
