@@ -3,6 +3,7 @@
 #include "core/win/file_system.h"
 
 #include "core/long_paths.h"
+#include "core/path_cases.h"
 #include "core/paths.h"
 #include "core/win/handle.h"
 #include "support/scratch_folder.h"
@@ -13,11 +14,6 @@
 #include <string>
 
 namespace {
-
-struct TPathCase {
-    std::wstring Path;
-    std::wstring Expected;
-};
 
 // Sets a file's last write time to a local date and time.
 bool SetLocalWriteTime(const std::wstring& path, WORD year, WORD month, WORD day, WORD hour, WORD minute, WORD second) {
@@ -39,18 +35,16 @@ std::int32_t DosDateTime(WORD year, WORD month, WORD day, WORD hour, WORD minute
 }
 
 TEST(FileSystem, ExcludeTrailingBackslashW) {
-    const TPathCase cases[] = {
+    const std::vector<TPathCase> cases = {
         {L"C:\\dir\\", L"C:\\dir"}, {L"C:\\dir", L"C:\\dir"},
         {L"C:\\", L"C:\\"},         {L"\\", L"\\"},
         {L"dir\\", L"dir"},         {L"", L""},
     };
-    for (const TPathCase& test : cases) {
-        EXPECT_EQ(ExcludeTrailingBackslashW(test.Path), test.Expected) << test.Path;
-    }
+    ExpectPathCases(ExcludeTrailingBackslashW, cases);
 }
 
 TEST(FileSystem, ExtractFilePathW) {
-    const TPathCase cases[] = {
+    const std::vector<TPathCase> cases = {
         {L"lamp.ies", L""},
         {L"C:\\dir\\lamp.ies", L"C:\\dir\\"},
         {L"C:\\lamp.ies", L"C:\\"},
@@ -62,9 +56,7 @@ TEST(FileSystem, ExtractFilePathW) {
         {L"\\\\?\\C:\\dir\\lamp.ies", L"\\\\?\\C:\\dir\\"},
         {L"dir\\lamp.ies", L"dir\\"},
     };
-    for (const TPathCase& test : cases) {
-        EXPECT_EQ(ExtractFilePathW(test.Path), test.Expected) << test.Path;
-    }
+    ExpectPathCases(ExtractFilePathW, cases);
 }
 
 TEST(FileSystem, ExtractFilePathWKeepsLongPaths) {

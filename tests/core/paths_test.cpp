@@ -1,5 +1,7 @@
 #include "core/paths.h"
 
+#include "core/path_cases.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,37 +9,28 @@
 
 namespace {
 
-struct TPathCase {
-    std::wstring Path;
-    std::wstring Expected;
-};
-
 TEST(Paths, IncludeTrailingBackslashW) {
-    const TPathCase cases[] = {
+    const std::vector<TPathCase> cases = {
         {L"", L""},
         {L"C:\\dir", L"C:\\dir\\"},
         {L"C:\\dir\\", L"C:\\dir\\"},
         {L"dir", L"dir\\"},
     };
-    for (const TPathCase& test : cases) {
-        EXPECT_EQ(IncludeTrailingBackslashW(test.Path), test.Expected) << test.Path;
-    }
+    ExpectPathCases(IncludeTrailingBackslashW, cases);
 }
 
 TEST(Paths, ExtractFileNameW) {
-    const TPathCase cases[] = {
+    const std::vector<TPathCase> cases = {
         {L"C:\\dir\\lamp.ies", L"lamp.ies"},
         {L"lamp.ies", L"lamp.ies"},
         {L"C:\\dir\\", L""},
         {L"", L""},
     };
-    for (const TPathCase& test : cases) {
-        EXPECT_EQ(ExtractFileNameW(test.Path), test.Expected) << test.Path;
-    }
+    ExpectPathCases(ExtractFileNameW, cases);
 }
 
 TEST(Paths, ExtractFileExtW) {
-    const TPathCase cases[] = {
+    const std::vector<TPathCase> cases = {
         {L"C:\\dir\\lamp.IES", L"IES"},
         {L"lamp.ldt", L"ldt"},
         {L"C:\\dir\\lamp.tar.gz", L"gz"},
@@ -47,9 +40,7 @@ TEST(Paths, ExtractFileExtW) {
         {L"C:\\dir.x\\lamp", L"\\lamp"},
         {L"lamp", L"lamp"},
     };
-    for (const TPathCase& test : cases) {
-        EXPECT_EQ(ExtractFileExtW(test.Path), test.Expected) << test.Path;
-    }
+    ExpectPathCases(ExtractFileExtW, cases);
 }
 
 TEST(Paths, ChangeFileExtW) {
