@@ -1,6 +1,7 @@
 #include "bench.h"
 
 #include "pictures/light_render.h"
+#include "support/light_grid.h"
 #include "toolkit/dib_surface.h"
 
 #include <algorithm>
@@ -15,28 +16,11 @@ using std::numbers::pi;
 
 // A wide downlight with some light upwards and a stronger side, measured every 5 degrees in 25 planes round.
 tIES MeasuredTable() {
-    tIES ies;
-    ies.Invalid = false;
-    ies.PhotType = 1;
-    ies.Lamps = 1;
+    tIES ies = LightTable(1, Angles(0, 180, 5), Angles(0, 360, 15), [](double h, double v) {
+        const double down = v < 90 ? 1500 * std::pow(std::cos(v * pi / 180), 1.5) : 0.0;
+        return down * (1 + 0.3 * std::cos(h * pi / 180)) + 40 + 0.2 * v;
+    });
     ies.Lumens = 3000;
-    ies.FluxMult = ies.CandelaMult = 1;
-    for (int v = 0; v <= 180; v += 5) {
-        ies.VAngles.push_back(v);
-    }
-    for (int h = 0; h <= 360; h += 15) {
-        ies.HAngles.push_back(h);
-    }
-    for (const double h : ies.HAngles) {
-        TValues row;
-        for (const double v : ies.VAngles) {
-            const double down = v < 90 ? 1500 * std::pow(std::cos(v * pi / 180), 1.5) : 0.0;
-            row.push_back(down * (1 + 0.3 * std::cos(h * pi / 180)) + 40 + 0.2 * v);
-        }
-        ies.Candela.push_back(row);
-    }
-    ies.NumV = static_cast<std::uint16_t>(ies.VAngles.size());
-    ies.NumH = static_cast<std::uint16_t>(ies.HAngles.size());
     return ies;
 }
 

@@ -1,44 +1,18 @@
 #pragma once
 
 #include "core/photometric_loader.h"
+#include "support/light_grid.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
-
-// Evenly spaced angles from `first` to `last`.
-inline TValues Angles(double first, double last, double step) {
-    TValues angles;
-    for (int i = 0; first + i * step <= last + 1e-9; ++i) {
-        angles.push_back(first + i * step);
-    }
-    return angles;
-}
 
 // A valid record whose intensity at (horizontal, vertical) is given by a function.
 inline TiesData MakeRecord(int photType, const TValues& vAngles, const TValues& hAngles,
                            const std::function<double(double h, double v)>& intensity) {
     TiesData data = CreateIesData(L"grid.ies");
     data.Info = {"", "grid.ies", "T-1", "Maker", "Lum", "Cat", "Lamp", "", "*"};
-    tIES& ies = data.Ies;
-    ies.Invalid = false;
-    ies.PhotType = static_cast<std::uint16_t>(photType);
-    ies.Units = 2;
-    ies.Lamps = 1;
-    ies.Lumens = 1000;
-    ies.FluxMult = 1;
-    ies.CandelaMult = 1;
-    ies.VAngles = vAngles;
-    ies.HAngles = hAngles;
-    ies.NumV = static_cast<std::uint16_t>(vAngles.size());
-    ies.NumH = static_cast<std::uint16_t>(hAngles.size());
-    for (const double h : hAngles) {
-        TValues row;
-        for (const double v : vAngles) {
-            row.push_back(intensity(h, v));
-        }
-        ies.Candela.push_back(row);
-    }
+    data.Ies = LightTable(photType, vAngles, hAngles, intensity);
     data.State = TLoadState::Parsed;
     return data;
 }

@@ -2,6 +2,7 @@
 #include "pictures/diagram_files.h"
 #include "pictures/picture_background.h"
 #include "pictures/picture_pipeline.h"
+#include "support/light_grid.h"
 #include "support/scratch_folder.h"
 #include "toolkit/dib_surface.h"
 #include "toolkit/gdi_handles.h"
@@ -16,20 +17,7 @@ constexpr COLORREF Back = RGB(240, 240, 240);
 
 // One plane of even light over the whole sphere: its curve is a circle.
 tIES EvenSphere() {
-    tIES ies;
-    ies.Invalid = false;
-    ies.PhotType = 1;
-    ies.Lamps = 1;
-    ies.Lumens = 1000;
-    ies.FluxMult = ies.CandelaMult = 1;
-    for (int v = 0; v <= 180; v += 5) {
-        ies.VAngles.push_back(v);
-    }
-    ies.HAngles = {0};
-    ies.Candela = {TValues(ies.VAngles.size(), 100)};
-    ies.NumV = static_cast<std::uint16_t>(ies.VAngles.size());
-    ies.NumH = 1;
-    return ies;
+    return LightTable(1, Angles(0, 180, 5), {0}, [](double, double) { return 100.0; });
 }
 
 TQuickDrawOptions Plain() {

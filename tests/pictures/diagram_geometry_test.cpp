@@ -1,6 +1,7 @@
 #include "core/photometry.h"
 #include "pictures/compute/beam_shape.h"
 #include "pictures/compute/diagram_geometry.h"
+#include "support/light_grid.h"
 
 #include <gtest/gtest.h>
 
@@ -8,35 +9,6 @@
 #include <functional>
 
 namespace {
-
-tIES Table(int type, const TValues& v, const TValues& h, const std::function<double(double, double)>& at) {
-    tIES ies;
-    ies.Invalid = false;
-    ies.PhotType = static_cast<std::uint16_t>(type);
-    ies.VAngles = v;
-    ies.HAngles = h;
-    ies.NumV = static_cast<std::uint16_t>(v.size());
-    ies.NumH = static_cast<std::uint16_t>(h.size());
-    ies.Lamps = 1;
-    ies.Lumens = 1000;
-    ies.FluxMult = 1;
-    for (const double plane : h) {
-        TValues row;
-        for (const double angle : v) {
-            row.push_back(at(plane, angle));
-        }
-        ies.Candela.push_back(row);
-    }
-    return ies;
-}
-
-TValues Steps(double first, double last, double step) {
-    TValues angles;
-    for (double a = first; a <= last + 1e-9; a += step) {
-        angles.push_back(a);
-    }
-    return angles;
-}
 
 TEST(DiagramGeometry, RoundDivRoundsHalvesUp) {
     EXPECT_EQ(RoundDiv(5, 2), 3u);
@@ -92,18 +64,18 @@ TEST(DiagramGeometry, RingsComeAtRoundSteps) {
 
 TEST(DiagramGeometry, OppositeAndCrossPlanes) {
     const auto flat = [](double, double) { return 1.0; };
-    const tIES quarter = Table(1, {0, 90}, Steps(0, 90, 15), flat);
+    const tIES quarter = LightTable(1, {0, 90}, Angles(0, 90, 15), flat);
     EXPECT_EQ(OppositePlane(quarter, 2, true), 2);
-    const tIES half = Table(1, {0, 90}, Steps(0, 180, 30), flat);
+    const tIES half = LightTable(1, {0, 90}, Angles(0, 180, 30), flat);
     EXPECT_EQ(OppositePlane(half, 1, true), 5);
-    const tIES uneven = Table(1, {0, 90}, {0, 10, 30, 60, 90, 180}, flat);
+    const tIES uneven = LightTable(1, {0, 90}, {0, 10, 30, 60, 90, 180}, flat);
     EXPECT_EQ(OppositePlane(uneven, 1, true), 5); // 180 lies nearest to the true opposite, 170
-    const tIES full = Table(1, {0, 90}, Steps(0, 330, 30), flat);
+    const tIES full = LightTable(1, {0, 90}, Angles(0, 330, 30), flat);
     EXPECT_EQ(OppositePlane(full, 2, true), 8);
-    EXPECT_EQ(OppositePlane(Table(1, {0, 90}, {0}, flat), 0, true), 0);
+    EXPECT_EQ(OppositePlane(LightTable(1, {0, 90}, {0}, flat), 0, true), 0);
 
     // The 0-degree plane of planes -90 to 90 is not the first, and its cross plane is the one at 90.
-    const tIES turned = Table(1, {0, 90}, Steps(-90, 90, 15), flat);
+    const tIES turned = LightTable(1, {0, 90}, Angles(-90, 90, 15), flat);
     const TDiagramPlanes planes = ChooseDiagramPlanes(turned, 6, dmScreen, true);
     EXPECT_EQ(planes.C, 12);
     EXPECT_EQ(ChooseDiagramPlanes(turned, 13, dmScreen, true).A, -1);
@@ -113,15 +85,15 @@ TEST(DiagramGeometry, OppositeAndCrossPlanes) {
 TEST(DiagramGeometry, BeamWidthAtHalfMaximum) {
     // Falls to half its maximum at 30 degrees: 1000 at the axis, 500 at 30.
     const auto beam = [](double, double v) { return std::max(0.0, 1000 - v * 50.0 / 3); };
-    const tIES down = Table(1, Steps(0, 90, 5), {0}, beam);
+    const tIES down = LightTable(1, Angles(0, 90, 5), {0}, beam);
     EXPECT_NEAR(BeamAngleFWHM(down, 0, 0, false), 60, 1e-9);
-    const tIES up = Table(1, Steps(0, 180, 5), {0}, [&](double h, double v) { return beam(h, 180 - v); });
+    const tIES up = LightTable(1, Angles(0, 180, 5), {0}, [&](double h, double v) { return beam(h, 180 - v); });
     EXPECT_NEAR(BeamAngleFWHM(up, 0, 0, false), 60, 1e-9);
 
     const auto across = [](double h, double v) { return v == 0 ? std::max(0.0, 1000 - std::abs(h) * 25) : 0.0; };
-    EXPECT_NEAR(BeamAngleFWHM(Table(2, Steps(-90, 90, 5), Steps(-90, 90, 5), across), 0, 0, true), 40, 1e-9);
-    EXPECT_NEAR(BeamAngleFWHM(Table(2, Steps(-90, 90, 5), Steps(0, 90, 5), across), 0, 0, true), 40, 1e-9);
-    EXPECT_EQ(BeamAngleFWHM(Table(3, Steps(-90, 90, 5), Steps(0, 90, 5), across), 0, 0, true), 0);
+    EXPECT_NEAR(BeamAngleFWHM(LightTable(2, Angles(-90, 90, 5), Angles(-90, 90, 5), across), 0, 0, true), 40, 1e-9);
+    EXPECT_NEAR(BeamAngleFWHM(LightTable(2, Angles(-90, 90, 5), Angles(0, 90, 5), across), 0, 0, true), 40, 1e-9);
+    EXPECT_EQ(BeamAngleFWHM(LightTable(3, Angles(-90, 90, 5), Angles(0, 90, 5), across), 0, 0, true), 0);
 }
 
 TEST(DiagramGeometry, LuminousShapes) {

@@ -45,7 +45,7 @@ TTestPixels Render(const tIES& ies, const TRenderView& view) {
 }
 
 TEST(LightRenderMath, WallAndFogFollowTheirLaws) {
-    const tIES ies = LightTable(1, Steps(0, 180, 5), {0}, Even);
+    const tIES ies = LightTable(1, Angles(0, 180, 5), {0}, Even);
     // Pixels whose distance from the luminaire is a whole number: X, Y and h = 8 in geometry units.
     struct TSpot {
         int X, Y;
@@ -66,7 +66,7 @@ TEST(LightRenderMath, WallAndFogFollowTheirLaws) {
 }
 
 TEST(LightRenderMath, TheBrightestPixelFacesTheLuminaireWhereverTheSpotIs) {
-    const tIES ies = LightTable(1, Steps(0, 180, 5), {0}, Even);
+    const tIES ies = LightTable(1, Angles(0, 180, 5), {0}, Even);
     TRenderView view = UnitView(true);
     view.SpotX = 3;
     view.SpotY = -2;
@@ -84,12 +84,12 @@ TEST(LightRenderMath, TheBrightestPixelFacesTheLuminaireWhereverTheSpotIs) {
 }
 
 TEST(LightRenderMath, LightEndsWhereTheVerticalAnglesEndAndNegativeCandelaIsBlack) {
-    const TTestPixels downlight = Render(LightTable(1, Steps(0, 90, 5), {0}, Even), UnitView(true));
+    const TTestPixels downlight = Render(LightTable(1, Angles(0, 90, 5), {0}, Even), UnitView(true));
     EXPECT_GT(downlight.Red(50, 56), 0);
     EXPECT_EQ(downlight.Red(50, 44), 0); // above the luminaire: beyond 90 degrees
 
     // Negative below 40 degrees: far down the wall, near the luminaire's own column, every angle is below 35.
-    const tIES mixed = LightTable(1, Steps(0, 180, 5), {0, 90}, [](double, double v) { return v < 40 ? -500 : 800; });
+    const tIES mixed = LightTable(1, Angles(0, 180, 5), {0, 90}, [](double, double v) { return v < 40 ? -500 : 800; });
     for (const bool wall : {true, false}) {
         const TTestPixels pixels = Render(mixed, UnitView(wall));
         EXPECT_GT(pixels.Red(50, 55), 0);
@@ -160,18 +160,18 @@ TEST(LightRenderMath, SymmetricTablesUnfold) {
         double Expected[6];
     };
     const TCase cases[] = {
-        {"0..90", Steps(0, 90, 30), {102, 110, 110, 110, 110, 105}},
-        {"0..180", Steps(0, 180, 30), {102, 110, 270, 270, 110, 105}},
-        {"90..270", Steps(90, 270, 30), {278, 270, 270, 290, 290, 285}},
+        {"0..90", Angles(0, 90, 30), {102, 110, 110, 110, 110, 105}},
+        {"0..180", Angles(0, 180, 30), {102, 110, 270, 270, 110, 105}},
+        {"90..270", Angles(90, 270, 30), {278, 270, 270, 290, 290, 285}},
         // From the last plane to plane 0 taken at 360.
-        {"0..350", Steps(0, 350, 10), {102, 110, 270, 290, 450, 275}},
-        {"0..330", Steps(0, 330, 30), {102, 110, 270, 290, 210, 155}},
+        {"0..350", Angles(0, 350, 10), {102, 110, 270, 290, 450, 275}},
+        {"0..330", Angles(0, 330, 30), {102, 110, 270, 290, 210, 155}},
         // Across the gap from 355 to 5 + 360, on both sides of 0.
-        {"5..355", Steps(5, 355, 10), {210, 110, 270, 290, 450, 455}},
+        {"5..355", Angles(5, 355, 10), {210, 110, 270, 290, 450, 455}},
         {"one plane", {0}, {100, 100, 100, 100, 100, 100}},
     };
     for (const TCase& c : cases) {
-        const tIES ies = LightTable(1, Steps(0, 180, 10), c.Planes, byPlane);
+        const tIES ies = LightTable(1, Angles(0, 180, 10), c.Planes, byPlane);
         TRenderView view;
         view.PlaneIndex = -1; // no rotation
         TRenderFrame frame = PrepareRenderFrame(ies, view);
@@ -188,7 +188,7 @@ TEST(LightRenderMath, SymmetricTablesUnfold) {
 TEST(LightRenderMath, TypeBInvertedIsTheMirrorImage) {
     // One side of a type B table, brighter towards positive vertical angles.
     const tIES ies =
-        LightTable(2, Steps(-90, 90, 10), Steps(0, 90, 15), [](double h, double v) { return 600 + 5 * v - h; });
+        LightTable(2, Angles(-90, 90, 10), Angles(0, 90, 15), [](double h, double v) { return 600 + 5 * v - h; });
     TRenderView view = UnitView(true);
     const TTestPixels front = Render(ies, view);
     view.Invert = true;
@@ -207,19 +207,19 @@ TEST(LightRenderMath, TypeBInvertedIsTheMirrorImage) {
 // Tables of every symmetry, and lists that no file should hold, rendered both ways.
 TEST(LightRenderMath, TheFastRoutineMatchesTheFormula) {
     const TValues planesC[] = {{0},
-                               Steps(0, 90, 15),
-                               Steps(0, 180, 22.5),
-                               Steps(90, 270, 30),
-                               Steps(0, 350, 10),
-                               Steps(5, 355, 10),
-                               Steps(0, 360, 15),
+                               Angles(0, 90, 15),
+                               Angles(0, 180, 22.5),
+                               Angles(90, 270, 30),
+                               Angles(0, 350, 10),
+                               Angles(5, 355, 10),
+                               Angles(0, 360, 15),
                                {0, 90, 400},
                                {40, 10, 90},
                                {0, 0, 90, 90}};
-    const TValues planesB[] = {Steps(-90, 90, 15), Steps(0, 90, 30), {0}, {-1e300, 1e300}};
-    const TValues verticals[] = {Steps(0, 180, 5),   Steps(0, 90, 2.5), {0, 10, 35, 90, 91, 180},
-                                 Steps(-90, 90, 10), {90, 45, 0},       {0, 0, 45, 45, 90},
-                                 {0, 1e300},         {0, 90, 0, 0},     {std::nan(""), 90}};
+    const TValues planesB[] = {Angles(-90, 90, 15), Angles(0, 90, 30), {0}, {-1e300, 1e300}};
+    const TValues verticals[] = {Angles(0, 180, 5),   Angles(0, 90, 2.5), {0, 10, 35, 90, 91, 180},
+                                 Angles(-90, 90, 10), {90, 45, 0},        {0, 0, 45, 45, 90},
+                                 {0, 1e300},          {0, 90, 0, 0},      {std::nan(""), 90}};
     std::mt19937 random(7);
     const auto pick = [&](int count) { return std::uniform_int_distribution<int>(0, count - 1)(random); };
     const auto uniform = [&](double low, double high) {

@@ -22,7 +22,7 @@ TRenderParams Params(const tIES& ies, const RECT& rect) {
 }
 
 tIES Downlight() {
-    return LightTable(1, Steps(0, 90, 5), Steps(0, 90, 15), [](double h, double v) { return 2000 - 10 * v + h; });
+    return LightTable(1, Angles(0, 90, 5), Angles(0, 90, 15), [](double h, double v) { return 2000 - 10 * v + h; });
 }
 
 TDibSurface MarkedSurface(int width, int height) {
@@ -59,7 +59,7 @@ TEST(LightRender, CodesAndWhatIsPainted) {
         {"type C", [](TRenderParams&) {}, 0, TPainted::Light},
         {"type B",
          [](TRenderParams& p) {
-             p.Ies = LightTable(2, Steps(-90, 90, 10), Steps(0, 90, 30), [](double, double) { return 900.0; });
+             p.Ies = LightTable(2, Angles(-90, 90, 10), Angles(0, 90, 30), [](double, double) { return 900.0; });
          },
          0, TPainted::Light},
         {"type A", [](TRenderParams& p) { p.Ies.PhotType = 3; }, ErrorCodes::RenderUnsupported, TPainted::Black},

@@ -13,7 +13,7 @@
 namespace {
 
 tIES Downlight() {
-    return LightTable(1, Steps(0, 90, 5), Steps(0, 90, 15), [](double h, double v) { return 2000 - 10 * v + h; });
+    return LightTable(1, Angles(0, 90, 5), Angles(0, 90, 15), [](double h, double v) { return 2000 - 10 * v + h; });
 }
 
 TRenderParams Params(const RECT& rect) {
