@@ -1,13 +1,10 @@
 #include <windows.h>
 
-#include <objbase.h>
-
 #include "bench.h"
+#include "window_bench_setup.h"
 
-#include "core/win/handle.h"
 #include "shell/item_id_lists.h"
 #include "support/scratch_folder.h"
-#include "toolkit/application.h"
 #include "toolkit/form.h"
 #include "ui/file_list_model.h"
 #include "ui/main/list_passes.h"
@@ -17,20 +14,6 @@
 #include <string>
 
 namespace {
-
-// A folder of small files, made with the bare system calls so that the set-up costs little.
-std::wstring SmallFilesFolder(const TScratchFolder& scratch, int count) {
-    const std::wstring name = L"files" + std::to_wstring(count);
-    const std::wstring folder = scratch.MakeFolder(name);
-    for (int i = 0; i < count; ++i) {
-        const std::wstring path = folder + L"\\lamp " + std::to_wstring(i) + L".ies";
-        const TKernelHandle file = OwnFileHandle(
-            CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-        DWORD written = 0;
-        WriteFile(file.Get(), "IESNA91\r\n", 9, &written, nullptr);
-    }
-    return folder;
-}
 
 struct TListingTimes {
     double Bare = 0;
@@ -70,20 +53,14 @@ TListingTimes TimeListing(TMainWindow& window, const std::wstring& path, int run
 }
 
 const TBenchmark list("file list", [] {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    {
-        const TScratchFolder scratch;
-        const TFormPtr<TMainWindow> window = CreateForm<TMainWindow>();
-        window->Show();
-        Application().ProcessMessages();
-        // Ten times the files from 1,000 to 10,000: a larger folder costs minutes to make under Wine alone.
-        const TListingTimes few = TimeListing(*window, SmallFilesFolder(scratch, 1000), 5);
-        const TListingTimes many = TimeListing(*window, SmallFilesFolder(scratch, 10000), 3);
-        ReportAtMost("listing 10,000 files / the shell's bare enumeration of them", many.Listed / many.Bare, 10);
-        ReportAtMost("listing 10,000 files / listing 1,000 files", many.Listed / few.Listed, 12);
-    }
-    ReleaseDesktopFolder();
-    CoUninitialize();
+    const TBenchApartment apartment;
+    const TScratchFolder scratch;
+    const TFormPtr<TMainWindow> window = ShownMainWindow();
+    // Ten times the files from 1,000 to 10,000: a larger folder costs minutes to make under Wine alone.
+    const TListingTimes few = TimeListing(*window, LampFolder(scratch, L"files1000", 1000, "IESNA91\r\n"), 5);
+    const TListingTimes many = TimeListing(*window, LampFolder(scratch, L"files10000", 10000, "IESNA91\r\n"), 3);
+    ReportAtMost("listing 10,000 files / the shell's bare enumeration of them", many.Listed / many.Bare, 10);
+    ReportAtMost("listing 10,000 files / listing 1,000 files", many.Listed / few.Listed, 12);
 });
 
 } // namespace

@@ -1,15 +1,14 @@
 #include <windows.h>
 
-#include <objbase.h>
 #include <psapi.h>
 
 #include "bench.h"
+#include "window_bench_setup.h"
 
 #include "batch/command_line.h"
 #include "batch/export_workers.h"
 #include "shell/item_id_lists.h"
 #include "support/scratch_folder.h"
-#include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/form.h"
 #include "toolkit/list_view.h"
@@ -54,85 +53,76 @@ double BatchRoad(const std::wstring& source, const std::wstring& destination) {
 }
 
 const TBenchmark pictureExport("picture export", [] {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    {
-        const TScratchFolder scratch;
-        const std::wstring source = scratch.MakeFolder(L"lamps") + L"\\";
-        for (int i = 0; i < FileCount; ++i) {
-            scratch.Write(L"lamps\\lamp " + std::to_wstring(i) + L".ies", IesText);
-        }
-        const std::wstring batchOut = scratch.MakeFolder(L"batch") + L"\\";
-        const std::wstring listOut = scratch.MakeFolder(L"list") + L"\\";
+    const TBenchApartment apartment;
+    const TScratchFolder scratch;
+    const std::wstring source = LampFolder(scratch, L"lamps", FileCount, IesText) + L"\\";
+    const std::wstring batchOut = scratch.MakeFolder(L"batch") + L"\\";
+    const std::wstring listOut = scratch.MakeFolder(L"list") + L"\\";
 
-        const TFormPtr<TMainWindow> window = CreateForm<TMainWindow>();
-        window->Show();
-        Application().ProcessMessages();
-        const TItemIdList pidl = PidlFromPath(source);
-        window->State().List.Clear();
-        window->Passes().FillFileList(pidl.Get());
-        TListView& view = window->FolderListView();
-        view.Tag = window->State().List.FileRowStart();
-        for (int index = view.Tag; index < window->State().List.Count(); ++index) {
-            view.SetSelected(index, true);
-        }
-
-        TPictureExport exporter(window->Parts());
-        exporter.RunFolderDialog = [&](TBrowseForFolderStruct& request, std::wstring& path) {
-            static_cast<TFilterStruct*>(request.UserData)->FilterIndex = 2;
-            path = listOut;
-            return true;
-        };
-        exporter.ShowMessage = [](HWND, const std::wstring&, const std::wstring&) {};
-        const TFormPtr<TWinSaveBitmap> save = CreateForm<TWinSaveBitmap>(window->Parts(), exporter, L"");
-        TSaveDialogParams request = save->SaveRequest();
-        request.AskOverwrite = false;
-
-        // The progress window answers: messages posted to it come back while the worker runs.
-        double slowestAnswer = 0;
-        std::atomic<bool> probing = false;
-        const auto timed = request.SaveProc;
-        int saved = 0;
-        request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
-                               TResultPair& result) {
-            if (++saved % 50 == 0 && !probing) {
-                probing = true;
-                const auto start = std::chrono::steady_clock::now();
-                DWORD_PTR answer = 0;
-                SendMessageTimeoutW(exporter.ProgressWindow().Handle(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
-                slowestAnswer = std::max(
-                    slowestAnswer, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-                probing = false;
-            }
-            timed(index, name, size, ies, option, result);
-        };
-
-        const double batch = BatchRoad(source, batchOut);
-        TResultPair result;
-        exporter.ExportSelected(request, result);
-        const std::size_t memory = Memory();
-        const double list = BestSeconds(2, [&] { exporter.ExportSelected(request, result); });
-        const std::size_t grown = Memory() > memory ? Memory() - memory : 0;
-        std::printf("  %d files: command line %.3f s, from the list %.3f s; slowest answer %.4f s; memory +%zu KB\n",
-                    FileCount, batch, list, slowestAnswer, grown / 1024);
-        ReportAtMost("export of 500 files from the list / the command line", list / batch, 1.5);
-        ReportAtMost("progress window's slowest answer, s", slowestAnswer, 0.25);
-        ReportAtMost("memory grown over two exports, MB", static_cast<double>(grown) / (1 << 20), 4);
-
-        // Cancel during a file: the run stops once that file is done.
-        int written = 0;
-        request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
-                               TResultPair& pair) {
-            if (++written == 10) {
-                Synchronize([&] { exporter.ProgressWindow().ButtonCancel().Click(); });
-            }
-            timed(index, name, size, ies, option, pair);
-        };
-        exporter.ExportSelected(request, result);
-        ReportAtMost("files written after Cancel", written - 10, 1);
-        window->State().List.Clear();
+    const TFormPtr<TMainWindow> window = ShownMainWindow();
+    const TItemIdList pidl = PidlFromPath(source);
+    window->State().List.Clear();
+    window->Passes().FillFileList(pidl.Get());
+    TListView& view = window->FolderListView();
+    view.Tag = window->State().List.FileRowStart();
+    for (int index = view.Tag; index < window->State().List.Count(); ++index) {
+        view.SetSelected(index, true);
     }
-    ReleaseDesktopFolder();
-    CoUninitialize();
+
+    TPictureExport exporter(window->Parts());
+    exporter.RunFolderDialog = [&](TBrowseForFolderStruct& request, std::wstring& path) {
+        static_cast<TFilterStruct*>(request.UserData)->FilterIndex = 2;
+        path = listOut;
+        return true;
+    };
+    exporter.ShowMessage = [](HWND, const std::wstring&, const std::wstring&) {};
+    const TFormPtr<TWinSaveBitmap> save = CreateForm<TWinSaveBitmap>(window->Parts(), exporter, L"");
+    TSaveDialogParams request = save->SaveRequest();
+    request.AskOverwrite = false;
+
+    // The progress window answers: messages posted to it come back while the worker runs.
+    double slowestAnswer = 0;
+    std::atomic<bool> probing = false;
+    const auto timed = request.SaveProc;
+    int saved = 0;
+    request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
+                           TResultPair& result) {
+        if (++saved % 50 == 0 && !probing) {
+            probing = true;
+            const auto start = std::chrono::steady_clock::now();
+            DWORD_PTR answer = 0;
+            SendMessageTimeoutW(exporter.ProgressWindow().Handle(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &answer);
+            slowestAnswer = std::max(slowestAnswer,
+                                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+            probing = false;
+        }
+        timed(index, name, size, ies, option, result);
+    };
+
+    const double batch = BatchRoad(source, batchOut);
+    TResultPair result;
+    exporter.ExportSelected(request, result);
+    const std::size_t memory = Memory();
+    const double list = BestSeconds(2, [&] { exporter.ExportSelected(request, result); });
+    const std::size_t grown = Memory() > memory ? Memory() - memory : 0;
+    std::printf("  %d files: command line %.3f s, from the list %.3f s; slowest answer %.4f s; memory +%zu KB\n",
+                FileCount, batch, list, slowestAnswer, grown / 1024);
+    ReportAtMost("export of 500 files from the list / the command line", list / batch, 1.5);
+    ReportAtMost("progress window's slowest answer, s", slowestAnswer, 0.25);
+    ReportAtMost("memory grown over two exports, MB", static_cast<double>(grown) / (1 << 20), 4);
+
+    // Cancel during a file: the run stops once that file is done.
+    int written = 0;
+    request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
+                           TResultPair& pair) {
+        if (++written == 10) {
+            Synchronize([&] { exporter.ProgressWindow().ButtonCancel().Click(); });
+        }
+        timed(index, name, size, ies, option, pair);
+    };
+    exporter.ExportSelected(request, result);
+    ReportAtMost("files written after Cancel", written - 10, 1);
+    window->State().List.Clear();
 });
 
 } // namespace
