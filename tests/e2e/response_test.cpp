@@ -44,30 +44,43 @@ private:
     HWND window_ = nullptr;
 };
 
-TEST(Response, ExportAnswersWithItsId) {
-    const TScratchFolder scratch;
-    const TResponseWindow window;
-    const TProgramRun run =
-        RunCandorix(L"-e " + Quoted(SamplePath(L"panel.ldt")) + L" " + Quoted(scratch.Path(L"ответ.ies")) + L" -resp " +
-                    window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" 4711");
-    ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 0u);
-    const std::optional<MSG> answer = window.Answer(10000);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->wParam, 4711u);
-    EXPECT_EQ(answer->lParam, 0);
+// The switch that asks for an answer to the window, with the id that the answer carries.
+std::wstring AnswerTo(const TResponseWindow& window, int id) {
+    return L"-resp " + window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" " + std::to_wstring(id);
 }
 
-// The association command answers with its result code in place of the id, so the refused set is 15.
-TEST(Response, AssociationAnswersWithItsCode) {
-    const TResponseWindow window;
-    const TProgramRun run =
-        RunCandorix(L"-reg 7 -resp " + window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" 1");
-    ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 1u);
-    const std::optional<MSG> answer = window.Answer(10000);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->wParam, 15u);
+TEST(Response, EachCommandAnswersWithItsIdOrItsCode) {
+    const TScratchFolder scratch;
+    struct TCase {
+        const char* Name;
+        std::wstring Before;
+        int Id;
+        std::wstring After;
+        DWORD ExitCode;
+        WPARAM Answer;
+        std::optional<LPARAM> Error;
+    };
+    const TCase cases[] = {
+        {"an export answers with its id",
+         L"-e " + Quoted(SamplePath(L"panel.ldt")) + L" " + Quoted(scratch.Path(L"ответ.ies")) + L" ", 4711, L"", 0,
+         4711, 0},
+        // The association command answers with its result code in place of the id, so the refused set is 15.
+        {"an association answers with its code", L"-reg 7 ", 1, L"", 1, 15, std::nullopt},
+        {"a bad line still answers", L"", 9, L" -dim 0", 1, 9, std::nullopt},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(test.Name);
+        const TResponseWindow window;
+        const TProgramRun run = RunCandorix(test.Before + AnswerTo(window, test.Id) + test.After);
+        ASSERT_TRUE(run.Finished);
+        EXPECT_EQ(run.ExitCode, test.ExitCode);
+        const std::optional<MSG> answer = window.Answer(10000);
+        ASSERT_TRUE(answer.has_value());
+        EXPECT_EQ(answer->wParam, test.Answer);
+        if (test.Error) {
+            EXPECT_EQ(answer->lParam, *test.Error);
+        }
+    }
 }
 
 // The elevated copy of the desktop learns the installation's result code and system error from its answer.
@@ -76,7 +89,7 @@ TEST(Response, HelperInstallationAnswersWithItsCodes) {
     const TResponseWindow window;
     const std::wstring max = scratch.MakeFolder(L"max");
     scratch.Write(L"max\\3dsmax.exe", "MZ");
-    const std::wstring respond = L" -resp " + window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" 1";
+    const std::wstring respond = L" " + AnswerTo(window, 1);
     TProgramRun run = RunCandorix(L"-3ds " + Quoted(max) + respond);
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(run.ExitCode, 0u) << run.Output;
@@ -96,17 +109,6 @@ TEST(Response, HelperInstallationAnswersWithItsCodes) {
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->wParam, 11u);
     EXPECT_EQ(answer->lParam, ERROR_ACCESS_DENIED);
-}
-
-TEST(Response, ABadLineStillAnswers) {
-    const TResponseWindow window;
-    const TProgramRun run =
-        RunCandorix(L"-resp " + window.Handle() + L" " + std::to_wstring(ResponseMessage) + L" 9 -dim 0");
-    ASSERT_TRUE(run.Finished);
-    EXPECT_EQ(run.ExitCode, 1u);
-    const std::optional<MSG> answer = window.Answer(10000);
-    ASSERT_TRUE(answer.has_value());
-    EXPECT_EQ(answer->wParam, 9u);
 }
 
 } // namespace
