@@ -85,9 +85,9 @@ protected:
     void SetUp() override {
         SavedIes = CurrentIes;
         TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    }
+
+    void AfterShow() override {
         PumpPending();
         View().InitOptions();
         PictureSnapshot.reset();

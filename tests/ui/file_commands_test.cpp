@@ -78,11 +78,7 @@ private:
 
 class TFileCommandsTest : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    void AfterShow() override {
         Scratch.MakeFolder(L"sub");
         Scratch.Write(L"a.ies", RelativeIes("Maker A"));
         Scratch.Write(L"bad.ies", "IESNA:LM-63-2002\r\n[MANUFAC]Nobody\r\nno tilt line\r\n");

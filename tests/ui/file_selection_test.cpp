@@ -30,11 +30,7 @@ const wchar_t* const StripButtons[] = {L"SpeedButtonPrint", L"SpeedButtonFit", L
 
 class TFileSelectionTest : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    void AfterShow() override {
         Scratch.MakeFolder(L"sub");
         Scratch.Write(L"four.ies", IesFile({0, 90, 180, 270}));
         Scratch.Write(L"axial.ies", IesFile({0}));

@@ -37,9 +37,9 @@ protected:
         }
         Scratch.Write(L"A\\lamp.ies", "");
         TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    }
+
+    void AfterShow() override {
         Navigation().BuildTree();
         PumpPending();
     }

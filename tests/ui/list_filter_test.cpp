@@ -48,11 +48,7 @@ TEST(MatchText, FindsTheTextInsideTheCandidateWithOrWithoutCase) {
 
 class TListFilterTest : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    void AfterShow() override {
         Scratch.MakeFolder(L"sub");
         Scratch.Write(L"Alpha.ies", IesFile("[MANUFAC]Acme\r\n[LUMINAIRE]Spot\r\n"));
         Scratch.Write(L"beta.ies", IesFile("[MANUFAC]Other\r\n"));

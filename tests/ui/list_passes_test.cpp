@@ -31,11 +31,7 @@ std::string IesFile(const std::string& manufacturer) {
 
 class TListPassesTest : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    void AfterShow() override {
         State().OnPassesEnded = [this] { ++PassesEnded; };
     }
 

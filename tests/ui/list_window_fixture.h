@@ -34,11 +34,7 @@ inline std::string MenuIesFile(int photType, const std::vector<int>& planes, con
 // A shown main window whose list holds a folder row and a few files of a scratch folder.
 class TListWindowTest : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    void AfterShow() override {
         Scratch.MakeFolder(L"sub");
         Scratch.Write(L"typeb.ies", MenuIesFile(2, {0, 90}, "[MANUFAC]Maker\r\n"));
         Scratch.Write(L"turned.ies", MenuIesFile(1, {90, 180}, "[MANUFAC]Maker\r\n"));

@@ -53,9 +53,9 @@ protected:
     void SetUp() override {
         SavedIes = CurrentIes;
         TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    }
+
+    void AfterShow() override {
         PumpPending();
         Window->Diagram().InitOptions();
         State().FormReady = true;

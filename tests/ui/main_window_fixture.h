@@ -27,6 +27,7 @@ protected:
         };
         Window = ShowWindow();
         ASSERT_TRUE(Activated()) << "the window did not become active";
+        AfterShow();
     }
 
     void TearDown() override {
@@ -37,14 +38,17 @@ protected:
         EXPECT_THAT(Errors, testing::IsEmpty());
     }
 
-    // A new main window, shown; a fixture sets it up before it shows in BeforeShow.
+    // What a fixture does to a new window before it shows, and once the first one is active.
+    virtual void BeforeShow(TMainWindow&) {}
+    virtual void AfterShow() {}
+
+    // A new main window, shown.
     TFormPtr<TMainWindow> ShowWindow() {
         TFormPtr<TMainWindow> window = CreateForm<TMainWindow>();
         BeforeShow(*window);
         window->Show();
         return window;
     }
-    virtual void BeforeShow(TMainWindow&) {}
     bool Activated() {
         return PumpUntil([&] { return Window->Active(); });
     }

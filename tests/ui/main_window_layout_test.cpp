@@ -38,13 +38,7 @@ std::string Narrow(const std::wstring& text) {
 
 class TMainWindowLayoutTest : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
-        PumpPending();
-    }
+    void AfterShow() override { PumpPending(); }
 
     TControl& Named(const wchar_t* name) const {
         TControl* control = Window->FindControl(name);

@@ -26,11 +26,7 @@ std::string Narrow(const std::wstring& text) {
 
 class TOptionsPanelTest : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    void AfterShow() override {
         PumpPending();
         State().FormReady = true;
     }

@@ -127,9 +127,9 @@ protected:
         Scratch.Write(L"a first.ies", IesFile("First maker", "First lamp"));
         Scratch.Write(L"b current.ies", IesFile("Current maker", "Current lamp"));
         TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    }
+
+    void AfterShow() override {
         ASSERT_NO_FATAL_FAILURE(ListScratchFiles());
         Printing = std::make_unique<TPrinting>(Window->Parts());
     }

@@ -31,11 +31,7 @@ const std::string IesText = "IESNA:LM-63-2002\r\n[TEST]T1\r\nTILT=NONE\r\n1 -1 1
 
 class TThumbnailsTest : public TMainWindowTest {
 protected:
-    void SetUp() override {
-        TMainWindowTest::SetUp();
-        if (HasFatalFailure()) {
-            return;
-        }
+    void AfterShow() override {
         ASSERT_TRUE(PumpUntil([&] { return State().FormReady; }));
     }
 
