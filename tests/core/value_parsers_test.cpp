@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -13,6 +15,16 @@ struct TParseCase {
     bool Ok;
     T Value;
 };
+
+// Each case through a parser into a value that starts at 99: whether it takes the text, and what it leaves there.
+template <typename T, std::size_t N>
+void ExpectParses(bool (*parse)(std::wstring_view, T&), const TParseCase<T> (&cases)[N]) {
+    for (const TParseCase<T>& test : cases) {
+        T value = 99;
+        EXPECT_EQ(parse(test.Text, value), test.Ok) << test.Text;
+        EXPECT_EQ(value, test.Value) << test.Text;
+    }
+}
 
 TEST(ValueParsers, TryStrToIntW) {
     const TParseCase<std::int32_t> cases[] = {
@@ -53,11 +65,7 @@ TEST(ValueParsers, TryStrToIntW) {
          false, 12},
         {L"\uff11", false, 0}, // a full-width digit is no digit
     };
-    for (const auto& test : cases) {
-        std::int32_t value = 99;
-        EXPECT_EQ(TryStrToIntW(test.Text, value), test.Ok) << test.Text;
-        EXPECT_EQ(value, test.Value) << test.Text;
-    }
+    ExpectParses(TryStrToIntW, cases);
 }
 
 TEST(ValueParsers, TryStrToInt64W) {
@@ -66,11 +74,7 @@ TEST(ValueParsers, TryStrToInt64W) {
         {L"4294967296", true, 4294967296},          {L"$FFFFFFFFFFFFFFFF", true, -1},
         {L"9223372036854775808", false, INT64_MIN}, {L"1e3", false, 1},
     };
-    for (const auto& test : cases) {
-        std::int64_t value = 99;
-        EXPECT_EQ(TryStrToInt64W(test.Text, value), test.Ok) << test.Text;
-        EXPECT_EQ(value, test.Value) << test.Text;
-    }
+    ExpectParses(TryStrToInt64W, cases);
 }
 
 TEST(ValueParsers, TryStrToDWordWKeepsTheLow32Bits) {
@@ -78,22 +82,14 @@ TEST(ValueParsers, TryStrToDWordWKeepsTheLow32Bits) {
         {L"4294967295", true, 4294967295u}, {L"4294967296", true, 0}, {L"-1", true, 4294967295u},
         {L"$FFFFFFFF", true, 4294967295u},  {L"abc", false, 0},
     };
-    for (const auto& test : cases) {
-        std::uint32_t value = 99;
-        EXPECT_EQ(TryStrToDWordW(test.Text, value), test.Ok) << test.Text;
-        EXPECT_EQ(value, test.Value) << test.Text;
-    }
+    ExpectParses(TryStrToDWordW, cases);
 }
 
 TEST(ValueParsers, TryStrToWordWKeepsTheLow16BitsWithoutARangeTest) {
     const TParseCase<std::uint16_t> cases[] = {
         {L"70000", true, 4464}, {L"65535", true, 65535}, {L"65536", true, 0}, {L"-1", true, 65535}, {L"1 ", false, 1},
     };
-    for (const auto& test : cases) {
-        std::uint16_t value = 99;
-        EXPECT_EQ(TryStrToWordW(test.Text, value), test.Ok) << test.Text;
-        EXPECT_EQ(value, test.Value) << test.Text;
-    }
+    ExpectParses(TryStrToWordW, cases);
 }
 
 TEST(ValueParsers, TryStrToByteWAcceptsOnly0To255) {
@@ -107,11 +103,7 @@ TEST(ValueParsers, TryStrToByteWAcceptsOnly0To255) {
         {L"-1", false, 255},
         {L"x", false, 0},
     };
-    for (const auto& test : cases) {
-        std::uint8_t value = 99;
-        EXPECT_EQ(TryStrToByteW(test.Text, value), test.Ok) << test.Text;
-        EXPECT_EQ(value, test.Value) << test.Text;
-    }
+    ExpectParses(TryStrToByteW, cases);
 }
 
 TEST(ValueParsers, TryStrToFloatW) {
@@ -124,11 +116,7 @@ TEST(ValueParsers, TryStrToFloatW) {
         {L"1e", false, 0},    {L"3 ", false, 0},        {L"abc", false, 0},     {L"inf", false, 0},
         {L"nan", false, 0},   {L"0x10", false, 0},      {L"1e999", false, 0},
     };
-    for (const auto& test : cases) {
-        double value = 99;
-        EXPECT_EQ(TryStrToFloatW(test.Text, value), test.Ok) << test.Text;
-        EXPECT_EQ(value, test.Value) << test.Text;
-    }
+    ExpectParses(TryStrToFloatW, cases);
 }
 
 TEST(ValueParsers, TryStrToFloatWReadsTheNearestDouble) {
