@@ -8,13 +8,14 @@
 #include "core/ies_writer.h"
 #include "core/ldt_writer.h"
 #include "core/tokenizer.h"
+#include "support/photometric_corpus.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -68,18 +69,11 @@ void CheckFile(const fs::path& path, const TScratchFolder& scratch) {
 
 int CheckFolder(const fs::path& folder) {
     const TScratchFolder scratch;
-    int files = 0;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
-        std::wstring extension = entry.path().extension().native();
-        for (wchar_t& ch : extension) {
-            ch = static_cast<wchar_t>(std::towlower(ch));
-        }
-        if (entry.is_regular_file() && (extension == L".ies" || extension == L".ldt")) {
-            CheckFile(entry.path(), scratch);
-            ++files;
-        }
+    const std::vector<fs::path> files = PhotometricFilesBelow(folder);
+    for (const fs::path& file : files) {
+        CheckFile(file, scratch);
     }
-    return files;
+    return static_cast<int>(files.size());
 }
 
 TEST(PhotometryFolders, OurSamples) {
@@ -87,11 +81,11 @@ TEST(PhotometryFolders, OurSamples) {
 }
 
 TEST(PhotometryFolders, TheCorpusNamedByCandorixCorpus) {
-    const char* corpus = std::getenv("CANDORIX_CORPUS");
-    if (corpus == nullptr || *corpus == '\0') {
+    const fs::path corpus = CorpusFolder();
+    if (corpus.empty()) {
         GTEST_SKIP() << "CANDORIX_CORPUS names no folder";
     }
-    EXPECT_GT(CheckFolder(fs::path(corpus)), 0);
+    EXPECT_GT(CheckFolder(corpus), 0);
 }
 
 } // namespace

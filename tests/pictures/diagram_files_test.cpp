@@ -1,13 +1,12 @@
 #include "core/file_io.h"
 #include "core/photometric_loader.h"
 #include "pictures/diagram_files.h"
+#include "support/photometric_corpus.h"
 #include "support/scratch_folder.h"
 #include "toolkit/png_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <span>
 
@@ -37,7 +36,7 @@ TQuickDrawOptions ExportOptions() {
 
 TEST(DiagramFiles, EverySampleSavesInEveryFormat) {
     const TScratchFolder folder;
-    const char* keep = std::getenv("CANDORIX_PICTURES_OUT");
+    const std::wstring out = PicturesFolder(folder);
     for (const wchar_t* name :
          {L"downlight.ies", L"direct_indirect.ies", L"street_light.ies", L"flood_type_b.ies", L"panel.ldt"}) {
         const TiesData data = Sample(name);
@@ -45,8 +44,7 @@ TEST(DiagramFiles, EverySampleSavesInEveryFormat) {
         TQuickDrawOptions options = ExportOptions();
         options.PlaneIndex = IndexOfZeroHPlane(data.Ies);
         for (const wchar_t* extension : {L".png", L".bmp", L".jpg", L".emf"}) {
-            const std::wstring path =
-                (keep ? std::wstring(keep, keep + std::strlen(keep)) + L"\\" : folder.Path()) + name + extension;
+            const std::wstring path = out + name + extension;
             TResultPair result;
             const std::wstring type(extension);
             const auto save = type == L".png"   ? SavePicturePng
@@ -63,31 +61,25 @@ TEST(DiagramFiles, EverySampleSavesInEveryFormat) {
 
 // Every file of the corpus draws, in every plane mode that a user can reach.
 TEST(DiagramFiles, TheCorpusNamedByCandorixCorpusDraws) {
-    const char* corpus = std::getenv("CANDORIX_CORPUS");
-    if (corpus == nullptr || *corpus == '\0') {
+    const std::filesystem::path corpus = CorpusFolder();
+    if (corpus.empty()) {
         GTEST_SKIP() << "CANDORIX_CORPUS names no folder";
     }
     const TScratchFolder folder;
-    const char* keep = std::getenv("CANDORIX_PICTURES_OUT");
     int drawn = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(corpus)) {
-        const std::wstring extension = entry.path().extension().native();
-        if (!entry.is_regular_file() || (extension != L".ies" && extension != L".ldt" && extension != L".IES")) {
-            continue;
-        }
+    for (const std::filesystem::path& file : PhotometricFilesBelow(corpus)) {
         std::string text;
-        ASSERT_EQ(ReadFileToString(entry.path().native(), text), 0u);
-        TiesData data = CreateIesData(entry.path().filename().native());
+        ASSERT_EQ(ReadFileToString(file.native(), text), 0u);
+        TiesData data = CreateIesData(file.filename().native());
         LoadPhotometricText(data, "corpus", text, false);
-        ASSERT_FALSE(data.Ies.Invalid) << entry.path();
+        ASSERT_FALSE(data.Ies.Invalid) << file;
         TQuickDrawOptions options = ExportOptions();
         options.PlaneIndex = IndexOfZeroHPlane(data.Ies);
-        const std::wstring name = std::to_wstring(drawn++) + L"_" + entry.path().stem().native() + L".png";
+        const std::wstring name = std::to_wstring(drawn++) + L"_" + file.stem().native() + L".png";
         TResultPair result;
-        SavePicturePng((keep ? std::wstring(keep, keep + std::strlen(keep)) + L"\\" : folder.Path()) + name, 300, 300,
-                       data.Ies, options, result);
-        EXPECT_EQ(result.ErrorCode, 0) << entry.path();
-        EXPECT_EQ(result.SystemCode, 0u) << entry.path();
+        SavePicturePng(PicturesFolder(folder) + name, 300, 300, data.Ies, options, result);
+        EXPECT_EQ(result.ErrorCode, 0) << file;
+        EXPECT_EQ(result.SystemCode, 0u) << file;
     }
     EXPECT_GT(drawn, 0);
 }
