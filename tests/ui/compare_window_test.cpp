@@ -1,3 +1,4 @@
+#include "support/narrow_text.h"
 #include "support/sample_records.h"
 #include "toolkit/application.h"
 #include "toolkit/window_driver.h"
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
 
 class TCompareWindowTest : public testing::Test {
 protected:

@@ -2,6 +2,7 @@
 #include "core/win/shared_state.h"
 #include "main_window_fixture.h"
 #include "pictures/picture_pipeline.h"
+#include "support/narrow_text.h"
 #include "support/sample_records.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
@@ -22,10 +23,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
 
 // A top-down 32-bit picture in a memory DC, first filled with one colour, whose pixels are compared without alpha.
 class TMemoryPicture {

@@ -4,6 +4,7 @@
 #include "core/win/file_system.h"
 #include "main_window_fixture.h"
 #include "shell/folder_tree.h"
+#include "support/narrow_text.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
@@ -20,10 +21,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
 
 bool SamePath(const std::wstring& a, const std::wstring& b) {
     return lstrcmpiW(ExcludeTrailingBackslashW(a).c_str(), ExcludeTrailingBackslashW(b).c_str()) == 0;

@@ -3,6 +3,7 @@
 #include "main_window_fixture.h"
 #include "pictures/picture_pipeline.h"
 #include "pictures/polar_diagram.h"
+#include "support/narrow_text.h"
 #include "support/sample_records.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
@@ -23,10 +24,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
 
 // A top-down 32-bit copy of a DC's square, compared without alpha.
 std::vector<std::uint32_t> Grab(HDC source, int x, int y, int width, int height) {

@@ -1,6 +1,7 @@
 #include "controls/group_box_ex.h"
 #include "controls/slider.h"
 #include "main_window_fixture.h"
+#include "support/narrow_text.h"
 #include "toolkit/application.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
@@ -31,10 +32,6 @@ bool Is(const TControl* control) {
     return dynamic_cast<const T*>(control) != nullptr;
 }
 using TKindTest = bool (*)(const TControl*);
-
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
 
 class TMainWindowLayoutTest : public TMainWindowTest {
 protected:

@@ -2,6 +2,7 @@
 #include "controls/slider.h"
 #include "core/win/system_messages.h"
 #include "main_window_fixture.h"
+#include "support/narrow_text.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit.h"
@@ -19,10 +20,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
 
 class TOptionsPanelTest : public TMainWindowTest {
 protected:

@@ -1,3 +1,4 @@
+#include "support/narrow_text.h"
 #include "support/sample_records.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
@@ -16,10 +17,6 @@
 #include <vector>
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
 
 std::vector<std::uint32_t> PixelsOf(TDibSurface& surface) {
     const std::uint8_t* bits = surface.Bits();

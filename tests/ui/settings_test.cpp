@@ -1,5 +1,6 @@
 #include "controls/group_box_ex.h"
 #include "core/paths.h"
+#include "support/narrow_text.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
@@ -16,10 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string Narrow(const std::wstring& text) {
-    return {text.begin(), text.end()};
-}
 
 class TSettingsTest : public testing::Test {
 protected:
