@@ -1,6 +1,6 @@
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
-#include "main_window_fixture.h"
+#include "diagram_window_fixture.h"
 #include "pictures/picture_pipeline.h"
 #include "support/narrow_text.h"
 #include "support/sample_records.h"
@@ -77,22 +77,10 @@ std::vector<std::uint32_t> SnapshotPixels() {
     return pixels;
 }
 
-class TDiagramViewTest : public TMainWindowTest {
+class TDiagramViewTest : public TDiagramWindowTest {
 protected:
-    void SetUp() override {
-        SavedIes = CurrentIes;
-        TMainWindowTest::SetUp();
-    }
-
     void AfterShow() override {
-        PumpPending();
-        View().InitOptions();
-        PictureSnapshot.reset();
-    }
-
-    void TearDown() override {
-        TMainWindowTest::TearDown();
-        CurrentIes = SavedIes;
+        TDiagramWindowTest::AfterShow();
         PictureSnapshot.reset();
     }
 
@@ -124,8 +112,6 @@ protected:
         View().DrawPreview(picture.Dc(), picture.Width(), picture.Height(), CurrentIes, flags);
         return picture.Pixels();
     }
-
-    tIES SavedIes;
 };
 
 TEST_F(TDiagramViewTest, NothingIsDrawnBeforeTheWindowIsReady) {

@@ -1,6 +1,6 @@
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
-#include "main_window_fixture.h"
+#include "diagram_window_fixture.h"
 #include "pictures/picture_pipeline.h"
 #include "pictures/polar_diagram.h"
 #include "support/narrow_text.h"
@@ -45,16 +45,10 @@ std::vector<std::uint32_t> Grab(HDC source, int x, int y, int width, int height)
     return pixels;
 }
 
-class TMagnifierTest : public TMainWindowTest {
+class TMagnifierTest : public TDiagramWindowTest {
 protected:
-    void SetUp() override {
-        SavedIes = CurrentIes;
-        TMainWindowTest::SetUp();
-    }
-
     void AfterShow() override {
-        PumpPending();
-        Window->Diagram().InitOptions();
+        TDiagramWindowTest::AfterShow();
         State().FormReady = true;
         // Plain pixels: the curve keeps its own colour and the lens's copies can be compared exactly.
         State().Options.AntiAlias = false;
@@ -65,12 +59,6 @@ protected:
         Window->TrackBarDegree().SetPosition(0);
         Window->Diagram().RedrawPreview();
         ASSERT_NE(PictureSnapshot, nullptr);
-    }
-
-    void TearDown() override {
-        TMainWindowTest::TearDown();
-        CurrentIes = SavedIes;
-        PictureSnapshot.reset();
     }
 
     TMagnifier& Lens() const { return *Window->Parts().Magnifier; }
@@ -90,8 +78,6 @@ protected:
     std::vector<std::uint32_t> Snapshot(int x, int y, int width, int height) const {
         return Grab(PictureSnapshot->GetDC(), x, y, width, height);
     }
-
-    tIES SavedIes;
 };
 
 TEST(ReadoutAtTest, AnglesRunFromStraightDownAndTheDistanceScalesToTheFullRadius) {
