@@ -60,6 +60,18 @@ protected:
         return *node;
     }
 
+    // The scratch folder's list, and the shell's folder object for it.
+    struct TBoundFolder {
+        TItemIdList List;
+        TComPtr<IShellFolder> Folder;
+    };
+    TBoundFolder BindScratch() const {
+        TBoundFolder bound{PidlFromPath(Folder()), {}};
+        EXPECT_TRUE(SUCCEEDED(
+            DesktopFolder().BindToObject(bound.List.Get(), nullptr, IID_IShellFolder, bound.Folder.ReceiveVoid())));
+        return bound;
+    }
+
     static std::wstring ParsingName(const TTreeNode* node) {
         return GetNodePidl(node) != nullptr ? PidlToParsingName(GetNodePidl(node)) : L"(none)";
     }
@@ -366,24 +378,23 @@ std::vector<std::wstring> ListedNames(IShellFolder& folder, const ITEMIDLIST* fo
 
 // Wine keeps no archive bit on directories and lists no archive among the folders, so the items are given here.
 TEST_F(TShellTreeTest, HidingZipFoldersKeepsArchivedDirectories) {
-    const TItemIdList scratch = PidlFromPath(Folder());
-    TComPtr<IShellFolder> folder;
-    ASSERT_TRUE(
-        SUCCEEDED(DesktopFolder().BindToObject(scratch.Get(), nullptr, IID_IShellFolder, folder.ReceiveVoid())));
+    const TBoundFolder scratch = BindScratch();
+    ASSERT_TRUE(scratch.Folder);
     const TItemIdList archivedList = PidlFromPath(Folder(L"Archived"));
     const TItemIdList archived =
         WithAttributes(ILFindLastID(archivedList.Get()), FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_DIRECTORY);
     WIN32_FIND_DATAW data{};
-    ASSERT_TRUE(SUCCEEDED(SHGetDataFromIDListW(folder.Get(), archived.Get(), SHGDFIL_FINDDATA, &data, sizeof data)));
+    ASSERT_TRUE(
+        SUCCEEDED(SHGetDataFromIDListW(scratch.Folder.Get(), archived.Get(), SHGDFIL_FINDDATA, &data, sizeof data)));
     ASSERT_EQ(data.dwFileAttributes & (FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_DIRECTORY),
               static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_DIRECTORY));
     const TItemIdList fileList = PidlFromPath(Scratch.Write(L"pack.zip", "PK"));
     const TItemIdList pack = WithAttributes(ILFindLastID(fileList.Get()), FILE_ATTRIBUTE_ARCHIVE);
 
     const std::vector<const ITEMIDLIST*> items{archived.Get(), pack.Get()};
-    EXPECT_EQ(ListedNames(*folder.Get(), scratch.Get(), items, {false, TEmptyDrives::Hide}),
+    EXPECT_EQ(ListedNames(*scratch.Folder.Get(), scratch.List.Get(), items, {false, TEmptyDrives::Hide}),
               (std::vector<std::wstring>{L"Archived", L"pack.zip"}));
-    EXPECT_EQ(ListedNames(*folder.Get(), scratch.Get(), items, {true, TEmptyDrives::Hide}),
+    EXPECT_EQ(ListedNames(*scratch.Folder.Get(), scratch.List.Get(), items, {true, TEmptyDrives::Hide}),
               std::vector<std::wstring>{L"Archived"});
 
     struct TCase {
@@ -411,23 +422,21 @@ bool DescribeAllButCatalog(const ITEMIDLIST* absolute, SHFILEINFOW& info) {
 }
 
 TEST_F(TShellTreeTest, AnItemTheShellCannotDescribeIsPassedOver) {
-    const TItemIdList scratch = PidlFromPath(Folder());
-    TComPtr<IShellFolder> folder;
-    ASSERT_TRUE(
-        SUCCEEDED(DesktopFolder().BindToObject(scratch.Get(), nullptr, IID_IShellFolder, folder.ReceiveVoid())));
+    const TBoundFolder scratch = BindScratch();
+    ASSERT_TRUE(scratch.Folder);
     const TItemIdList archived = PidlFromPath(Folder(L"Archived"));
     const TItemIdList catalog = PidlFromPath(Folder(L"Catalog"));
     const TItemIdList lights = PidlFromPath(Folder(L"Lights"));
 
     TGivenItems items({ILFindLastID(archived.Get()), ILFindLastID(catalog.Get()), ILFindLastID(lights.Get())});
     const std::vector<TShellChild> children =
-        ListShellItems(*folder.Get(), scratch.Get(), items, {}, DescribeAllButCatalog);
+        ListShellItems(*scratch.Folder.Get(), scratch.List.Get(), items, {}, DescribeAllButCatalog);
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children[0].Record->WideCaption, L"Archived");
     EXPECT_EQ(children[1].Record->WideCaption, L"Lights");
     EXPECT_TRUE(children[1].HasSubfolders);
     EXPECT_TRUE(SameItem(children[1].Record->AbsPidl.Get(), lights.Get()));
-    EXPECT_EQ(children[1].Record->ParentFolder.Get(), folder.Get());
+    EXPECT_EQ(children[1].Record->ParentFolder.Get(), scratch.Folder.Get());
     EXPECT_EQ(ItemIdListSize(children[1].Record->RelPidl.Get()), ItemIdListSize(ILFindLastID(lights.Get())));
     EXPECT_EQ(items.OtherReferences(), 0u);
 }
