@@ -17,10 +17,21 @@
 
 namespace {
 
-std::wstring Folder() {
-    const wchar_t* folder = _wgetenv(L"CANDORIX_PICTURE_FOLDER");
-    return folder != nullptr ? std::wstring(folder) + L'\\' : std::wstring();
-}
+// The folder that the script names, with a trailing backslash; without one the test is skipped.
+class TPictureFolderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        const wchar_t* folder = _wgetenv(L"CANDORIX_PICTURE_FOLDER");
+        if (folder == nullptr) {
+            GTEST_SKIP() << "no CANDORIX_PICTURE_FOLDER";
+        }
+        Folder = std::wstring(folder) + L'\\';
+    }
+
+    std::wstring Folder;
+};
+// The script runs the tests by this name.
+using PictureFormats = TPictureFolderTest;
 
 void Save(const std::wstring& path, const TEncodedPicture& picture) {
     ASSERT_TRUE(picture) << testing::PrintToString(picture.Error);
@@ -28,34 +39,26 @@ void Save(const std::wstring& path, const TEncodedPicture& picture) {
         .write(reinterpret_cast<const char*>(picture.Bytes.data()), static_cast<std::streamsize>(picture.Bytes.size()));
 }
 
-TEST(PictureFormats, WritesEachFormat) {
-    const std::wstring folder = Folder();
-    if (folder.empty()) {
-        GTEST_SKIP() << "no CANDORIX_PICTURE_FOLDER";
-    }
+TEST_F(PictureFormats, WritesEachFormat) {
     const TDibSurface picture = DrawTestPicture();
     const TPixelRows pixels = picture.Pixels();
-    Save(folder + L"rgb8.png", EncodePng(pixels, {8, false}));
-    Save(folder + L"rgba8.png", EncodePng(pixels, {8, true}));
-    Save(folder + L"rgb16.png", EncodePng(pixels, {16, false}));
-    Save(folder + L"rgba16.png", EncodePng(pixels, {16, true}));
-    Save(folder + L"picture.bmp", EncodeBmp(pixels));
-    Save(folder + L"picture.jpg", EncodeJpeg(pixels));
+    Save(Folder + L"rgb8.png", EncodePng(pixels, {8, false}));
+    Save(Folder + L"rgba8.png", EncodePng(pixels, {8, true}));
+    Save(Folder + L"rgb16.png", EncodePng(pixels, {16, false}));
+    Save(Folder + L"rgba16.png", EncodePng(pixels, {16, true}));
+    Save(Folder + L"picture.bmp", EncodeBmp(pixels));
+    Save(Folder + L"picture.jpg", EncodeJpeg(pixels));
 }
 
 // The script has had the picture written again, with and without alpha, and with its writer's own choice of filters
 // (other chunks too); the reader must get back what was drawn.
-TEST(PictureFormats, ReadsWhatAnotherProgramWrote) {
-    const std::wstring folder = Folder();
-    if (folder.empty()) {
-        GTEST_SKIP() << "no CANDORIX_PICTURE_FOLDER";
-    }
+TEST_F(PictureFormats, ReadsWhatAnotherProgramWrote) {
     const TDibSurface picture = DrawTestPicture();
     const TPixelRows pixels = picture.Pixels();
     for (const bool alpha : {false, true}) {
         const std::wstring name = alpha ? L"outside-rgba.png" : L"outside-rgb.png";
         SCOPED_TRACE(testing::PrintToString(name));
-        const std::string file = FileBytes(folder + name);
+        const std::string file = FileBytes(Folder + name);
         ASSERT_FALSE(file.empty());
         const TDecodedPng png = DecodePng(std::span(reinterpret_cast<const std::uint8_t*>(file.data()), file.size()));
         ASSERT_TRUE(png) << testing::PrintToString(png.Error);
