@@ -9,7 +9,8 @@
 // Whole files on user paths, which may be longer than 260 characters. Each returns the operating system's error
 // code, 0 on success.
 
-// Reads the whole file, opened without sharing. `buffer` holds the bytes and one zero byte after them.
+// Reads the whole file, shared with other readers only: a file that another program is writing is refused.
+// `buffer` holds the bytes and one zero byte after them.
 std::uint32_t ReadFileOverlapped(const std::wstring& path, std::vector<char>& buffer);
 
 // The file's bytes up to the first zero byte; empty text when it cannot be read.

@@ -121,15 +121,20 @@ TEST(FileIo, AFileHeldOpenWithoutSharingIsRefused) {
     EXPECT_EQ(FolderNames(Root(scratch)), std::vector<std::wstring>{L"held.ies"});
 }
 
-TEST(FileIo, TheReaderSharesWithNoOne) {
-    // While a read runs no one else may open the file: shown by a reader that opens it first.
+TEST(FileIo, TheReaderSharesOnlyWithOtherReaders) {
+    // Another reader, a second program or the shell's indexer, does not make a file unreadable; a writer does, so
+    // that no half-written file is read.
     const TScratchFolder scratch;
     const std::wstring path = scratch.Write(L"lamp.ies", sample);
-    const TKernelHandle reading = OwnFileHandle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    ASSERT_TRUE(reading);
-    std::string text;
-    EXPECT_EQ(ReadFileToString(path, text), static_cast<std::uint32_t>(ERROR_SHARING_VIOLATION));
+    for (const DWORD access : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}}) {
+        const TKernelHandle other = OwnFileHandle(
+            CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(other);
+        std::string text;
+        const std::uint32_t expected = access == GENERIC_READ ? 0u : ERROR_SHARING_VIOLATION;
+        EXPECT_EQ(ReadFileToString(path, text), expected) << (access == GENERIC_READ ? "reader" : "writer");
+        EXPECT_EQ(text, access == GENERIC_READ ? sample : "");
+    }
 }
 
 TEST(FileIo, WritingReplacesAnExistingFile) {

@@ -111,7 +111,7 @@ std::uint32_t ReadFileOverlapped(const std::wstring& path, std::vector<char>& bu
         return LastErrorOr(ERROR_INVALID_NAME);
     }
     const TKernelHandle file =
-        OwnFileHandle(CreateFileW(fullPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+        OwnFileHandle(CreateFileW(fullPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_FLAG_OVERLAPPED | FILE_FLAG_RANDOM_ACCESS | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) {
         return LastErrorOr(ERROR_OPEN_FAILED);
