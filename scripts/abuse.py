@@ -224,6 +224,16 @@ class TProgram:
         if "memory leak" in log:
             self.fault("leak report")
 
+    def keep_focus(self):
+        """Input goes to the program alone: Notepad and Explorer, which it may start, are put out of the way."""
+        focused = xdotool("getwindowfocus")
+        if not focused or focused == self.window:
+            return
+        pid = xdotool("getwindowpid", focused, check=True)
+        if pid and pid.isdigit() and int(pid) != self.process.pid:
+            xdotool("windowminimize", focused)
+            xdotool("windowactivate", self.window)
+
     def geometry(self):
         text = xdotool("getwindowgeometry", "--shell", self.window, check=True)
         if not text:
@@ -289,8 +299,7 @@ def main():
             program.close()
             started = False
             continue
-        if sent % 50 == 0:
-            xdotool("windowactivate", program.window)
+        program.keep_focus()
         program.event()
         sent += 1
         if sent % 500 == 0:
