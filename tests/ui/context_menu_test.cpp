@@ -263,6 +263,22 @@ TEST_F(TListMenuTest, KeysReachOnlyWithTheirWholeShiftState) {
     ASSERT_TRUE(PumpUntil([&] { return State().CurrentFilePath.empty(); }));
 }
 
+TEST_F(TListMenuTest, PictureKeysPressTheirButtonDownEveryTime) {
+    auto* render = Window->Find<TSpeedButton>(L"SpeedButtonRender");
+    std::vector<bool> seen;
+    render->OnClick = [&](TControl&) { seen.push_back(render->Down()); };
+    Select({L"zero.ies"});
+    ASSERT_TRUE(render->Enabled());
+    FocusList();
+    // A second Ctrl+R shows the open render window again; it does not close it.
+    for (const std::size_t presses : {1U, 2U}) {
+        PressKey('R', {VK_CONTROL});
+        ASSERT_TRUE(PumpUntil([&] { return seen.size() == presses; }));
+    }
+    EXPECT_EQ(seen, (std::vector<bool>{true, true}));
+    EXPECT_TRUE(render->Down());
+}
+
 TEST_F(TListMenuTest, F5RefreshesOnceOnItsRelease) {
     FocusList();
     PressKey(VK_F5);

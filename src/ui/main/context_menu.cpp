@@ -198,11 +198,13 @@ void TListMenu::Build() {
         sort.Checked = box->State() != TCheckState::Unchecked;
     }
 
-    // The diagram strip's buttons carry the commands of the picture items.
+    // The diagram strip's buttons carry the commands of the picture items. An item presses its button down rather
+    // than turning it over, so that it shows an open render window again instead of closing it.
     const auto clickButton = [this](const wchar_t* name) {
         return [this, name] {
             if (auto* button = parts_.Window.Find<TSpeedButton>(name); button != nullptr && button->Enabled()) {
-                button->Click();
+                button->SetDown(true);
+                button->TControl::Click();
             }
         };
     };
