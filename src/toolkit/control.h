@@ -116,7 +116,6 @@ public:
     virtual int ClientWidth() const { return bounds_.Width; }
     virtual int ClientHeight() const { return bounds_.Height; }
     void SetBounds(int left, int top, int width, int height);
-    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
@@ -192,7 +191,6 @@ public:
     virtual bool IsWindowed() const { return false; }
 
     // Of the bounds that layout works with; used by the parent.
-    const TLayoutItem& LayoutItem() const { return layout_; }
     // Places the control where layout put it, without changing where anchors measure from.
     virtual void ApplyBounds(const TBounds& bounds);
 

@@ -25,7 +25,6 @@ public:
     bool Execute(HWND owner = nullptr);
     HDC Dc() const { return dc_.Get(); }
     // Takes the device context; the caller deletes it.
-    TMemoryDC TakeDc() { return std::move(dc_); }
     int Copies = 1;
 
 private:

@@ -11,7 +11,6 @@ public:
     void SetMaxLength(int length);
     void SetReadOnly(bool readOnly);
     // Refuses typed characters other than digits.
-    void SetNumbersOnly(bool numbersOnly) { SetStyle(ES_NUMBER, numbersOnly); }
     void SelectAll();
 
     bool Command(WORD code) override;

@@ -47,10 +47,8 @@ public:
     void SetCaption(const std::wstring& caption) { SetText(caption); }
     void SetClientSize(int width, int height);
     void SetBorderStyle(TBorderStyle style);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderIcons(TBorderIcons icons);
     void SetStayOnTop(bool stayOnTop);
-    bool StayOnTop() const { return stayOnTop_; }
     TFormPosition Position = TFormPosition::Designed;
     bool Active() const;
 

@@ -7,7 +7,6 @@ class TGauge : public TControl {
 public:
     explicit TGauge(TWinControl& parent);
 
-    int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
     int Progress() const { return progress_; }
     void SetMinValue(int value);

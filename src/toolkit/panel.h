@@ -10,8 +10,6 @@ public:
     explicit TPanel(TWinControl& parent, const std::wstring& caption = {});
 
     void SetBevels(TBevel outer, TBevel inner = TBevel::None);
-    TBevel BevelOuter() const { return outer_; }
-    TBevel BevelInner() const { return inner_; }
     // Room between the bevels and the aligned children.
     void SetBorderWidth(int width);
     bool ShowCaption = true;

@@ -15,7 +15,6 @@ public:
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    int Interval() const { return interval_; }
     // Milliseconds; a change starts the count again.
     void SetInterval(int interval);
     std::intptr_t Tag = 0;

@@ -21,7 +21,6 @@ public:
     void SetPageSize(int size);
     void SetThumbLength(int length);
     // The band of a selected range; off by default.
-    void SetShowSelection(bool show) { SetStyle(TBS_ENABLESELRANGE, show); }
     void SetShowTicks(bool show) { SetStyle(TBS_NOTICKS, !show); }
 
     TNotifyEvent OnChange;

@@ -37,7 +37,6 @@ public:
     void SetData(std::unique_ptr<TTreeNodeData> data) { data_ = std::move(data); }
     int ImageIndex() const { return image_; }
     void SetImageIndex(int index);
-    int SelectedIndex() const { return selectedImage_; }
     void SetSelectedIndex(int index);
     // Shows the expand button before any child exists, so that the children can be made when it is pressed.
     bool HasChildren() const;
@@ -95,9 +94,7 @@ public:
 
     void SetShowButtons(bool show) { SetStyle(TVS_HASBUTTONS, show); }
     void SetShowLines(bool show) { SetStyle(TVS_HASLINES, show); }
-    void SetShowRoot(bool show) { SetStyle(TVS_LINESATROOT, show); }
     void SetHotTrack(bool hotTrack) { SetStyle(TVS_TRACKSELECT, hotTrack); }
-    void SetRowSelect(bool rowSelect) { SetStyle(TVS_FULLROWSELECT, rowSelect); }
     void SetHideSelection(bool hide) { SetStyle(TVS_SHOWSELALWAYS, !hide); }
 
     // OnChange comes this many milliseconds after the last change of the selection; 0 reports each change at once.
