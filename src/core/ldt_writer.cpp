@@ -267,7 +267,13 @@ void WriteLdtFile(const TiesData& data, const std::wstring& folder, const std::w
     results.Target = name;
     const std::optional<TLdtLayout> layout = PlanLdtLayout(data.Ies);
     if (!layout) {
-        results.Message = L"Failed to convert \"%s\". Unable to transform H-V planes.\r\"%s\" file was not saved";
+        // Without angles of one kind there is no series of them to write; otherwise the planes do not fit a
+        // symmetry that the format can name.
+        const wchar_t* const what = data.Ies.HAngles.empty()   ? L"H degrees"
+                                    : data.Ies.VAngles.empty() ? L"V degrees"
+                                                               : L"H-V planes";
+        results.Message =
+            L"Failed to convert \"%s\". Unable to transform " + std::wstring(what) + L".\r\"%s\" file was not saved";
         return;
     }
     results.Result = {0, WriteTextFile(folder + name, LdtFileText(data, *layout, name, totalFlux, downwardFlux))};

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <optional>
+#include <tuple>
 
 namespace {
 
@@ -141,6 +142,23 @@ TEST(LdtWriter, WhatEulumdatCannotExpressFails) {
         EXPECT_EQ(results.Result.ErrorCode, 1604);
         EXPECT_NE(results.Message.find(L"Unable to transform H-V planes"), std::wstring::npos);
         EXPECT_FALSE(folder.Has(L"x.ldt"));
+    }
+    // A record without angles of one kind names the kind.
+    for (const auto& [vertical, horizontal, reason] :
+         {std::tuple{TValues{}, TValues{0}, L"Unable to transform V degrees."},
+          std::tuple{Angles(0, 90, 5), TValues{}, L"Unable to transform H degrees."}}) {
+        TiesData empty = Record(Angles(0, 90, 5), {0});
+        empty.Ies.VAngles = vertical;
+        empty.Ies.HAngles = horizontal;
+        empty.Ies.Candela.assign(horizontal.size(), TValues(vertical.size()));
+        empty.Ies.NumV = static_cast<std::uint16_t>(vertical.size());
+        empty.Ies.NumH = static_cast<std::uint16_t>(horizontal.size());
+        TexportResults results;
+        ExportIesToLdt(&empty, folder.Path(), L"e.ldt", results, false);
+        EXPECT_EQ(results.Result.ErrorCode, 1604);
+        EXPECT_EQ(results.Message,
+                  L"Failed to convert \"%s\". " + std::wstring(reason) + L"\r\"%s\" file was not saved");
+        EXPECT_FALSE(folder.Has(L"e.ldt"));
     }
     TiesData typeA = Record(Angles(0, 90, 5), {0});
     typeA.Ies.PhotType = 3;
