@@ -31,8 +31,9 @@ void TMainWindow::MakeSideWindows() {
         }
     };
     render.SettingsPath = options_.SettingsPath;
-    render.SaveFolder = &settings_->Dialog.RenderFolder;
-    render.SaveFilterIndex = &settings_->Dialog.RenderFilterIndex;
+    render.ExportSelected = [this](const TSaveDialogParams& params, TResultPair& result) {
+        pictureExport_->ExportSelected(params, result);
+    };
     renderWindow_ = CreateForm<TRenderWindow>(std::move(render), this);
 
     TCompareWindowLinks compare;
