@@ -82,16 +82,10 @@ void TMainWindow::WireSideWindowButtons() {
             if (!save->Down()) {
                 return;
             }
-            // Several selected files go out in one export; one file through the window and its preview.
-            if (folderListView_->SelCount() > 1) {
-                TResultPair result;
-                pictureExport_->ExportSelected(saveBitmap_->SaveRequest(), result);
-                save->SetDown(false);
-            } else {
-                saveBitmap_->ShowModal();
-                save->SetDown(false);
-                ProcessOpenRequest();
-            }
+            // The window's Save exports every selected file; its preview shows the current one.
+            saveBitmap_->ShowModal();
+            save->SetDown(false);
+            ProcessOpenRequest();
         };
     }
 }
