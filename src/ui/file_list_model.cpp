@@ -29,7 +29,7 @@ TVirtualList::~TVirtualList() = default;
 
 void TVirtualList::RefuseWhileFiltered(const char* what) const {
     if (filtered_) {
-        throw std::logic_error(std::string(what) + ": the list is filtered");
+        throw std::logic_error(std::string(what) + ": Filtered virtual");
     }
 }
 
@@ -291,7 +291,7 @@ void TVirtualList::SetThumbSize(int size) {
 
 void TVirtualList::UpdateThumb(TThumbSlot& slot) {
     if (!surface_) {
-        throw std::runtime_error("There is no surface to keep a thumbnail of");
+        throw std::runtime_error("UpdateThumb something happens");
     }
     const std::size_t bytes = static_cast<std::size_t>(surface_.Stride()) * surface_.Height();
     const std::uint8_t* bits = surface_.Bits();

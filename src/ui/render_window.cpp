@@ -13,12 +13,10 @@
 #include "toolkit/track_bar.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <algorithm>
 #include <cwchar>
 #include <stdexcept>
-#include <vector>
 
 namespace {
 
@@ -86,41 +84,12 @@ int RectArea(const RECT& rect) {
 
 } // namespace
 
-std::wstring RenderSaveFilter(bool transparent) {
+void RenderFilters(int index, bool transparent, TFilterStruct& filters) {
     const std::wstring suffix = transparent ? L" with transparency" : L"";
-    const std::wstring parts[] = {
-        L"Bitmap (*.bmp)", L"*.bmp", L"PNG 8bit" + suffix + L" (*.png)", L"*.png", L"PNG 16bit" + suffix + L" (*.png)",
-        L"*.png"};
-    std::wstring filter;
-    for (const std::wstring& part : parts) {
-        filter += part;
-        filter += L'\0';
-    }
-    return filter;
-}
-
-bool AskRenderFileName(TRenderSaveRequest& request) {
-    std::vector<wchar_t> file(MAX_PATH * 4, L'\0');
-    std::copy_n(request.FileName.begin(), std::min(request.FileName.size(), file.size() - 1), file.begin());
-    OPENFILENAMEW dialog{};
-    dialog.lStructSize = sizeof(dialog);
-    dialog.hwndOwner = request.Owner;
-    dialog.lpstrFilter = request.Filter.c_str();
-    dialog.nFilterIndex = static_cast<DWORD>(request.FilterIndex);
-    dialog.lpstrFile = file.data();
-    dialog.nMaxFile = static_cast<DWORD>(file.size());
-    dialog.lpstrInitialDir = request.Folder.empty() ? nullptr : request.Folder.c_str();
-    dialog.lpstrTitle = request.Title.c_str();
-    dialog.lpstrDefExt = request.DefaultExtension.c_str();
-    dialog.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER;
-    if (!GetSaveFileNameW(&dialog)) {
-        return false;
-    }
-    request.FileName = file.data();
-    request.FilterIndex = static_cast<int>(dialog.nFilterIndex);
-    const std::size_t slash = request.FileName.find_last_of(L"\\/");
-    request.Folder = slash == std::wstring::npos ? std::wstring() : request.FileName.substr(0, slash);
-    return true;
+    filters.Exts = {MakeFilterExt(L"Bitmap", L"bmp"), MakeFilterExt(L"PNG 8bit" + suffix, L"png"),
+                    MakeFilterExt(L"PNG 16bit" + suffix, L"png")};
+    filters.FilterIndex = index;
+    filters.DefExt = FilterDefaultExt(filters, index);
 }
 
 POINT ScaleSpotOffset(POINT offset, int size) {
@@ -644,6 +613,24 @@ void TRenderWindow::Tell(const std::wstring& text) {
     }
 }
 
+TSaveDialogParams TRenderWindow::SaveRequest(int size, bool transparent) const {
+    TSaveDialogParams request;
+    request.Owner = Application().Handle();
+    request.Size = size;
+    request.AskOverwrite = true;
+    request.Option = transparent;
+    request.Title = L"Save Photometric Render";
+    request.FilterProc = [](int index, bool option, TFilterStruct& filters) { RenderFilters(index, option, filters); };
+    // The export of several files draws on its own thread while the window goes on, so the request keeps copies.
+    request.SaveProc = [settings = Settings(), offset = spotOffset_,
+                        plane = links_.PlaneIndex()](int filterIndex, const std::wstring& fileName, int pictureSize,
+                                                     const tIES& ies, bool option, TResultPair& result) {
+        SaveRenderFile(filterIndex, fileName, pictureSize, ies, option, settings, offset, plane, result);
+    };
+    request.UserPref = &RenderDialogPref();
+    return request;
+}
+
 void TRenderWindow::SaveRender(bool transparent) {
     if (!FileShown()) {
         return;
@@ -653,40 +640,13 @@ void TRenderWindow::SaveRender(bool transparent) {
         Tell(L"Nothing was saved: the picture size \"" + editRes_->Text() + L"\" is not a number of pixels above 0.");
         return;
     }
-    // The main window stays live under the dialog and may change or free its record, so the save works on copies.
-    const tIES record = links_.CurrentRecord();
-    const TRenderWindowSettings settings = Settings();
-    const POINT offset = spotOffset_;
-    const int plane = links_.PlaneIndex();
-
-    TRenderSaveRequest request;
-    request.Owner = Application().Handle();
-    request.Title = L"Save Photometric Render";
-    request.Filter = RenderSaveFilter(transparent);
-    request.FilterIndex = links_.SaveFilterIndex != nullptr ? std::clamp(*links_.SaveFilterIndex, 1, 3) : 1;
-    request.DefaultExtension = request.FilterIndex == 1 ? L"bmp" : L"png";
-    if (links_.SaveFolder != nullptr) {
-        request.Folder = *links_.SaveFolder;
-    }
-    TSpeedButton& button = Button(ButtonSave);
-    button.SetDown(true);
-    const bool chosen = AskFileName && AskFileName(request);
-    button.SetDown(false);
-    if (!chosen) {
+    if (!links_.ExportSelected) {
         return;
     }
-    if (links_.SaveFolder != nullptr) {
-        *links_.SaveFolder = request.Folder;
-    }
-    if (links_.SaveFilterIndex != nullptr) {
-        *links_.SaveFilterIndex = request.FilterIndex;
-    }
+    // The export shows what went wrong itself.
+    TSpeedButton& button = Button(ButtonSave);
+    button.SetDown(true);
     TResultPair result;
-    SaveRenderFile(request.FilterIndex, request.FileName, size, record, transparent, settings, offset, plane, result);
-    if (result.ErrorCode != 0) {
-        Tell(ErrorCodeText(result.ErrorCode));
-    } else if (result.SystemCode != 0) {
-        Tell(L"The render could not be written to " + request.FileName + L" (error " +
-             std::to_wstring(result.SystemCode) + L").");
-    }
+    links_.ExportSelected(SaveRequest(size, transparent), result);
+    button.SetDown(false);
 }

@@ -5,8 +5,10 @@
 #include "core/photometry.h"
 #include "core/results.h"
 #include "pictures/light_render.h"
+#include "shell/save_dialog.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/form.h"
+#include "ui/main/picture_export.h"
 #include "ui/render_params.h"
 
 #include <array>
@@ -42,27 +44,14 @@ struct TRenderWindowLinks {
     std::function<void()> Closed;
     // "ies.ini"; none reads and writes nothing.
     std::wstring SettingsPath;
-    // The save dialog's last folder and file type, kept by the main window's settings; may be null.
-    std::wstring* SaveFolder = nullptr;
-    int* SaveFilterIndex = nullptr;
+    // The main window's export of its selected files, which asks for the file or folder and writes each picture
+    // through the request's save routine; none saves nothing.
+    std::function<void(const TSaveDialogParams&, TResultPair&)> ExportSelected;
 };
 
-// What the save dialog is asked and what it answers: the file and the 1-based file type.
-struct TRenderSaveRequest {
-    HWND Owner = nullptr;
-    std::wstring Title;
-    // Pairs of description and pattern, each ending in a zero, as the system dialog takes them.
-    std::wstring Filter;
-    int FilterIndex = 1;
-    std::wstring DefaultExtension;
-    std::wstring Folder;
-    std::wstring FileName;
-};
-
-// The file types of a saved render: BMP, and 8- and 16-bit PNG, these two " with transparency" when asked.
-std::wstring RenderSaveFilter(bool transparent);
-// The system's save dialog; false when cancelled. Stands in for the shared save dialog with its preview.
-bool AskRenderFileName(TRenderSaveRequest& request);
+// The file types of a saved render: BMP, and 8- and 16-bit PNG, these two " with transparency" when asked; the
+// 1-based index selected.
+void RenderFilters(int index, bool transparent, TFilterStruct& filters);
 
 // Writes a render of `ies` at `size` x `size` by the file type: 1 BMP, 2 PNG of 8 bits, 3 PNG of 16 bits; any other
 // type writes nothing. Only the PNG types are transparent.
@@ -107,10 +96,11 @@ public:
     TLightColor LightColor() const { return lightColor_; }
     POINT SpotOffset() const { return spotOffset_; }
 
-    // Saves the render of the current file; a size that is not a positive number saves nothing and says so.
+    // Saves the render of the selected files through the main window's export; a size that is not a positive
+    // number saves nothing and says so.
     void SaveRender(bool transparent);
-    // Asked for the file name; the system's save dialog unless replaced.
-    std::function<bool(TRenderSaveRequest&)> AskFileName = AskRenderFileName;
+    // The request that a save hands to the export, with the window's settings as they stand now.
+    TSaveDialogParams SaveRequest(int size, bool transparent) const;
     // Tells the user what went wrong; a message box unless replaced.
     std::function<void(const std::wstring&)> ShowMessage;
 

@@ -1,5 +1,5 @@
-// Pictures of several files at once, exported from the list's menu into a folder chosen in the system's folder
-// dialog, where one of the pictures is there already.
+// Pictures of several files at once, exported from the list's menu through the save window into a folder chosen in
+// the system's folder dialog, where one of the pictures is there already.
 
 #include <windows.h>
 
@@ -68,6 +68,13 @@ TEST_F(Desktop, ExportsThePicturesOfSeveralFilesIntoAChosenFolderAndAsksBeforeRe
                         PostMessageW(window, WM_KEYDOWN, VK_RETURN, 1);
                     },
                     "the first file");
+        // The save window previews the current file; its Save exports every selected one.
+        script.Then(
+            [&] {
+                const HWND window = FindTopWindow(ExportTitle);
+                return window != nullptr && FindChild(window, L"Button", L"Save") != nullptr;
+            },
+            [&] { PressButton(FindChild(FindTopWindow(ExportTitle), L"Button", L"Save")); }, "the save window");
         // The tree is walked again until it holds the folder; the dialog enables OK once the program accepts it.
         script.Then(
             [&] {

@@ -24,6 +24,17 @@ std::vector<std::wstring> Names(const TVirtualList& list) {
     return names;
 }
 
+// The text of what a call throws, which the user sees in the program's error box; empty when it throws nothing.
+template <typename TError, typename TCall>
+std::string ThrownText(TCall call) {
+    try {
+        call();
+    } catch (const TError& error) {
+        return error.what();
+    }
+    return {};
+}
+
 TVirtualItem& AddFile(TVirtualList& list, const std::wstring& name) {
     return list.AddFile(name, 0, std::make_unique<TiesData>(CreateIesData(name)), {});
 }
@@ -97,7 +108,7 @@ TEST_F(TFileListTest, FilterShowsTheMatchesAndResetBringsBackEveryRowInOrder) {
     EXPECT_TRUE(list.IsFiltered());
     EXPECT_EQ(Names(list), (std::vector<std::wstring>{L"sub a", L"sub b", L"ab.ies", L"b.ies"}));
     EXPECT_EQ(list.FileRowStart(), 2);
-    EXPECT_THROW(AddFile(list, L"e.ies"), std::logic_error);
+    EXPECT_EQ(ThrownText<std::logic_error>([&] { AddFile(list, L"e.ies"); }), "Add: Filtered virtual");
     EXPECT_EQ(list.AllCount(), 7);
 
     list.ApplyFilter(NameFilter("nothing like it"));
@@ -255,7 +266,7 @@ TEST_F(TFileListTest, CaptionLinesGoRoundFromFourToOne) {
 
 TEST_F(TFileListTest, ThumbnailsAreKeptRestoredAndDroppedAlsoForHiddenRows) {
     TThumbSlot unusable;
-    EXPECT_THROW(list.UpdateThumb(unusable), std::runtime_error);
+    EXPECT_EQ(ThrownText<std::runtime_error>([&] { list.UpdateThumb(unusable); }), "UpdateThumb something happens");
     list.SetThumbSize(16);
     ASSERT_TRUE(list.Surface());
     EXPECT_EQ(list.Surface().Width(), 32);

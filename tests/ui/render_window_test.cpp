@@ -76,8 +76,7 @@ protected:
         links.SettingsWriteFailed = [this] { WriteFailed = true; };
         links.Closed = [this] { ++Closed; };
         links.SettingsPath = SettingsPath;
-        links.SaveFolder = &SaveFolder;
-        links.SaveFilterIndex = &SaveFilterIndex;
+        links.ExportSelected = [this](const TSaveDialogParams& params, TResultPair&) { Exported.push_back(params); };
         return links;
     }
 
@@ -105,8 +104,7 @@ protected:
     bool WriteFailed = false;
     int Closed = 0;
     std::wstring SettingsPath;
-    std::wstring SaveFolder;
-    int SaveFilterIndex = 1;
+    std::vector<TSaveDialogParams> Exported;
     std::vector<std::wstring> Messages;
     TFormPtr<TRenderWindow> Window;
     std::vector<std::wstring> Errors;
@@ -327,45 +325,68 @@ TEST_F(TRenderWindowTest, TheResolutionBoxAndSliderFollowEachOther) {
     EXPECT_EQ(Window->EditRes().Text(), L"1020");
 }
 
-TEST_F(TRenderWindowTest, SavingWritesAPictureOfTheSizeFromItsOwnCopyOfTheRecord) {
+TEST_F(TRenderWindowTest, SavingHandsTheExportARequestThatWritesPicturesOfTheRecordsItIsGiven) {
     MakeWindow();
     // 120 maps to the slider's bottom, 100, so it stays as typed.
     Window->Resolution().SetPosition(20);
     Window->EditRes().SetText(L"120");
     ASSERT_EQ(Window->EditRes().Text(), L"120");
-    std::vector<TRenderSaveRequest> asked;
-    std::wstring target;
-    int type = 1;
-    Window->AskFileName = [&](TRenderSaveRequest& request) {
-        asked.push_back(request);
-        request.FileName = target;
-        request.FilterIndex = type;
-        request.Folder = Scratch.Path();
-        // The main window goes on meanwhile and drops the record being saved.
-        Record = tIES();
-        Record.Invalid = true;
-        return true;
-    };
 
-    const tIES street = Record;
-    target = Scratch.Path(L"render.bmp");
     Window->SaveRender(false);
-    ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].Title, L"Save Photometric Render");
-    EXPECT_NE(asked[0].Filter.find(L"PNG 16bit"), std::wstring::npos);
+    ASSERT_EQ(Exported.size(), 1u);
+    // A copy: the vector grows with the next save.
+    const TSaveDialogParams plain = Exported[0];
+    EXPECT_EQ(plain.Title, L"Save Photometric Render");
+    EXPECT_EQ(plain.Size, 120);
+    EXPECT_TRUE(plain.AskOverwrite);
+    EXPECT_FALSE(plain.Option);
+    EXPECT_EQ(plain.UserPref, &RenderDialogPref());
+    EXPECT_FALSE(Window->Button(L"SpeedButtonSave").Down());
+    // A right click saves with transparency.
+    ClickMouse(CentreOf(Window->Button(L"SpeedButtonSave")), TMouseButton::Right);
+    ASSERT_TRUE(PumpUntil([&] { return Exported.size() == 2; })) << "a right click did not save";
+    const TSaveDialogParams& transparent = Exported[1];
+    EXPECT_TRUE(transparent.Option);
+
+    struct TCase {
+        const TSaveDialogParams* Request;
+        int Index;
+        const wchar_t* Types[3];
+        const wchar_t* DefExt;
+    };
+    const TCase cases[] = {
+        {&plain, 1, {L"Bitmap (.bmp)", L"PNG 8bit (.png)", L"PNG 16bit (.png)"}, L".bmp"},
+        {&transparent,
+         3,
+         {L"Bitmap (.bmp)", L"PNG 8bit with transparency (.png)", L"PNG 16bit with transparency (.png)"},
+         L".png"},
+    };
+    for (const TCase& test : cases) {
+        TFilterStruct filters;
+        test.Request->FilterProc(test.Index, test.Request->Option, filters);
+        ASSERT_EQ(filters.Exts.size(), 3u);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(filters.Exts[i].Desc, test.Types[i]);
+        }
+        EXPECT_EQ(filters.FilterIndex, test.Index);
+        EXPECT_EQ(filters.DefExt, test.DefExt);
+    }
+
+    // The save routine draws the record it is handed, whatever the main window shows by then.
+    const tIES street = Record;
+    Record = tIES();
+    Record.Invalid = true;
+    TResultPair result;
+    plain.SaveProc(1, Scratch.Path(L"render.bmp"), 120, street, plain.Option, result);
+    EXPECT_EQ(result.ErrorCode, 0);
     const std::string bmp = Scratch.Read(L"render.bmp");
     ASSERT_GT(bmp.size(), 54u) << "no picture was written";
     EXPECT_EQ(bmp.substr(0, 2), "BM");
     EXPECT_EQ(LittleEndian(bmp, 18), 120);
     EXPECT_EQ(std::abs(LittleEndian(bmp, 22)), 120);
-    EXPECT_TRUE(Messages.empty());
 
-    Record = street;
-    type = 3;
-    target = Scratch.Path(L"render.png");
-    Window->SaveRender(true);
-    ASSERT_EQ(asked.size(), 2u);
-    EXPECT_NE(asked[1].Filter.find(L"PNG 8bit with transparency"), std::wstring::npos);
+    transparent.SaveProc(3, Scratch.Path(L"render.png"), 120, street, transparent.Option, result);
+    EXPECT_EQ(result.ErrorCode, 0);
     const std::string png = Scratch.Read(L"render.png");
     ASSERT_GT(png.size(), 33u) << "no picture was written";
     EXPECT_EQ(png.substr(1, 3), "PNG");
@@ -374,26 +395,18 @@ TEST_F(TRenderWindowTest, SavingWritesAPictureOfTheSizeFromItsOwnCopyOfTheRecord
     // 16 bits a channel, RGB with alpha.
     EXPECT_EQ(static_cast<int>(png[24]), 16);
     EXPECT_EQ(static_cast<int>(png[25]), 6);
-    EXPECT_EQ(SaveFilterIndex, 3);
     EXPECT_TRUE(Messages.empty());
 }
 
 TEST_F(TRenderWindowTest, ASizeOfZeroOrNoNumberSavesNothingAndSaysSo) {
     MakeWindow();
-    int asked = 0;
-    Window->AskFileName = [&](TRenderSaveRequest& request) {
-        ++asked;
-        request.FileName = Scratch.Path(L"render.bmp");
-        return true;
-    };
     for (const wchar_t* text : {L"0", L"", L"1x"}) {
         Messages.clear();
         Window->EditRes().SetText(text);
         Window->SaveRender(false);
         EXPECT_EQ(Messages.size(), 1u) << Narrow(text);
     }
-    EXPECT_EQ(asked, 0);
-    EXPECT_FALSE(Scratch.Has(L"render.bmp"));
+    EXPECT_TRUE(Exported.empty());
 }
 
 TEST_F(TRenderWindowTest, CloseHidesTheWindowAndTellsTheMainWindow) {

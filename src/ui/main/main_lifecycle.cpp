@@ -74,6 +74,23 @@ constexpr THintRow Hints[] = {
     {L"CheckBoxRenderThumb", L"Checked: ignore Render window options"},
 };
 
+// "Windows NT v.10.0", as the warning about the blending library names the system.
+std::wstring SystemVersionText() {
+    std::wstring text = L"Windows ";
+    OSVERSIONINFOA version{};
+    version.dwOSVersionInfoSize = sizeof version;
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    if (!GetVersionExA(&version)) {
+        return text + L"v.x.xx";
+    }
+#pragma GCC diagnostic pop
+    if (version.dwPlatformId == VER_PLATFORM_WIN32_NT) {
+        text += L"NT ";
+    }
+    return text + L"v." + std::to_wstring(version.dwMajorVersion) + L"." + std::to_wstring(version.dwMinorVersion);
+}
+
 // Screen cursors 7 and 8: the hand over the options panel, and the hand that drags.
 constexpr TCursor HandCursor = 7;
 constexpr TCursor HandDragCursor = 8;
@@ -342,10 +359,11 @@ void TMainWindow::ProbeSystem() {
     const bool warn = messages != nullptr && messages->Checked();
     if (library == nullptr) {
         if (warn) {
-            MessageBoxW(Handle(),
-                        L"Unable to load msimg32.dll. Transparent window will be disable.\r\rUncheck 'Show IO "
-                        L"messages' if you don't want to appear this message \ragain.",
-                        L"Candorix 3.6   : Warning!", MB_ICONWARNING);
+            const std::wstring text = L"Unable to load msimg32.dll. Transparent window will be disable.\rYou have " +
+                                      SystemVersionText() +
+                                      L". Require Windows 98 or Windows 2000 and above.\r\rUncheck 'Show IO messages' "
+                                      L"if you don't want to appear this message \ragain.";
+            MessageBoxW(Handle(), text.c_str(), L"Candorix 3.6   : Warning!", MB_ICONWARNING);
         }
         return;
     }

@@ -11,6 +11,7 @@
 #include "ui/main/diagram_view.h"
 #include "ui/main/folder_navigation.h"
 #include "ui/main/max_integration.h"
+#include "ui/save_picture_window.h"
 
 #include <shellapi.h>
 
@@ -143,4 +144,7 @@ void TMainWindow::DetectDisplayScaling() {
 void TMainWindow::RedrawForDisplayChange() {
     state_.List.InvalidateThumbs(TThumbKind::Both, true);
     diagram_->RedrawPreview();
+    if (saveBitmap_) {
+        saveBitmap_->DrawSavePreview(CurrentIes);
+    }
 }

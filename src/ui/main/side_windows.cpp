@@ -31,8 +31,9 @@ void TMainWindow::MakeSideWindows() {
         }
     };
     render.SettingsPath = options_.SettingsPath;
-    render.SaveFolder = &settings_->Dialog.RenderFolder;
-    render.SaveFilterIndex = &settings_->Dialog.RenderFilterIndex;
+    render.ExportSelected = [this](const TSaveDialogParams& params, TResultPair& result) {
+        pictureExport_->ExportSelected(params, result);
+    };
     renderWindow_ = CreateForm<TRenderWindow>(std::move(render), this);
 
     TCompareWindowLinks compare;
@@ -81,16 +82,10 @@ void TMainWindow::WireSideWindowButtons() {
             if (!save->Down()) {
                 return;
             }
-            // Several selected files go out in one export; one file through the window and its preview.
-            if (folderListView_->SelCount() > 1) {
-                TResultPair result;
-                pictureExport_->ExportSelected(saveBitmap_->SaveRequest(), result);
-                save->SetDown(false);
-            } else {
-                saveBitmap_->ShowModal();
-                save->SetDown(false);
-                ProcessOpenRequest();
-            }
+            // The window's Save exports every selected file; its preview shows the current one.
+            saveBitmap_->ShowModal();
+            save->SetDown(false);
+            ProcessOpenRequest();
         };
     }
 }
