@@ -177,35 +177,20 @@ constexpr TOptionRow FavoritesRows[] = {
     {.Kind = CheckBox, .Name = L"CheckBoxFavCaptions", .Caption = L"Caption", .Default = 1, .Flags = Beside | Disabled},
 };
 
+// The small square buttons of the file associations, one line of them.
+constexpr TOptionRow ShellButton(const wchar_t* name, const wchar_t* caption, const wchar_t* hint, unsigned flags) {
+    return {.Kind = SpeedButton, .Name = name, .Caption = caption, .Hint = hint, .Flags = flags, .Width = 22};
+}
+
 constexpr TOptionRow IntegrationRows[] = {
     {.Kind = Label, .Name = L"LabelMax", .Caption = L"3dsmax:"},
     {.Kind = SpeedButton, .Name = L"SpeedButton3dsmax", .Caption = L"Install Helper", .Height = 23},
     {.Kind = Label, .Name = L"LabelAssociations", .Caption = L"Set associations:"},
-    {.Kind = SpeedButton, .Name = L"SpeedButtonShell1", .Caption = L"1", .Hint = L"Flat-White", .Width = 22},
-    {.Kind = SpeedButton,
-     .Name = L"SpeedButtonShell2",
-     .Caption = L"2",
-     .Hint = L"Light-Grey",
-     .Flags = Beside,
-     .Width = 22},
-    {.Kind = SpeedButton,
-     .Name = L"SpeedButtonShell3",
-     .Caption = L"3",
-     .Hint = L"Classic",
-     .Flags = Beside,
-     .Width = 22},
-    {.Kind = SpeedButton,
-     .Name = L"SpeedButtonShell4",
-     .Caption = L"4",
-     .Hint = L"Bloom",
-     .Flags = Beside,
-     .Width = 22},
-    {.Kind = SpeedButton,
-     .Name = L"SpeedButtonShellNone",
-     .Caption = L"X",
-     .Hint = L"Remove file associations",
-     .Flags = Beside,
-     .Width = 22},
+    ShellButton(L"SpeedButtonShell1", L"1", L"Flat-White", 0),
+    ShellButton(L"SpeedButtonShell2", L"2", L"Light-Grey", Beside),
+    ShellButton(L"SpeedButtonShell3", L"3", L"Classic", Beside),
+    ShellButton(L"SpeedButtonShell4", L"4", L"Bloom", Beside),
+    ShellButton(L"SpeedButtonShellNone", L"X", L"Remove file associations", Beside),
 };
 
 constexpr TOptionRow OtherRows[] = {
