@@ -233,6 +233,13 @@ TEST_F(TServerLinkTest, AFileFromTheHelperWaitsForAPassThenOpensAndShows) {
     SendMessageW(Main(), WM_IES_ACCEPT_CONNECTION, 1, 0);
     EXPECT_TRUE(TiesServer.Accepted);
     EXPECT_TRUE(TiesServer.ReportConnected);
+    // A command that the program typed over the helper's path is no file.
+    SetWindowTextW(Edit, L"\x08");
+    SendMessageW(Main(), WM_IES_SENDFILE, 0, 0);
+    PumpPending();
+    EXPECT_TRUE(TiesServer.ReceivedPath.empty());
+    EXPECT_FALSE(IsWindowVisible(Main()));
+    SetWindowTextW(Edit, file.c_str());
     {
         const TBusyScope pass(Window->State());
         SendMessageW(Main(), WM_IES_SENDFILE, 0, 0);

@@ -324,7 +324,13 @@ void TServerLink::WMHelperSendFile() {
     }
     // The box is read now, before the program types its next command into it. The file is opened from the
     // program's own loop, so the helper does not wait for the listing, and not while a pass or a modal window runs.
-    TiesServer.ReceivedPath = GetEditTextW(TiesServer.HelperEdit);
+    std::wstring text = GetEditTextW(TiesServer.HelperEdit);
+    // A command that the program was typing when the helper wrote its path lands in the box first, while the helper
+    // waits for this message; it starts with its code, below every character of a path, and is no file.
+    if (text.empty() || text.front() < L' ') {
+        return;
+    }
+    TiesServer.ReceivedPath = std::move(text);
     filePending_ = true;
     PostPending();
 }
