@@ -357,8 +357,10 @@ TEST_F(ServerLink, FilesGoBothWaysAndEachChangeOfVisibilityIsReportedOnce) {
     // The last character of each command arrives as a typed key.
     const THelperStandIn helper(scratch_, id, L"/react:nobackspace");
     ASSERT_TRUE(helper.Ready());
+    // The helper writes a file into the box that the program types its commands into, so a file that it sends
+    // while the program reports is lost; each file here waits until the program has nothing more to say.
     TSteps steps;
-    steps.Then("the ready report", [&] { return !helper.Commands(ServerReady).empty(); });
+    steps.Then("the start over", [&] { return !helper.Commands(ServerReady).empty() && helper.DialogHidden(); });
     std::size_t handed = 0;
     for (const TFile& file : files) {
         const std::wstring path = lamps_ + file.Name;
@@ -369,10 +371,12 @@ TEST_F(ServerLink, FilesGoBothWaysAndEachChangeOfVisibilityIsReportedOnce) {
             [&] { PressKey(FindChildOfClass(helper.Program(), WC_LISTVIEWW), VK_RETURN); });
         steps.Then("the file handed back",
                    [&, count = ++handed] { return helper.Commands(ReceiveFile).size() == count; });
+        if (handed == 1) {
+            steps.Then("the show reported", [&] { return helper.Reports() == std::vector<unsigned>{ShowReport}; });
+        }
     }
     steps.Then(
-        "the show reported", [&] { return helper.Reports() == std::vector<unsigned>{ShowReport}; },
-        [&] { helper.Act(THelperAction::Hide); });
+        "the last file", [] { return true; }, [&] { helper.Act(THelperAction::Hide); });
     steps.Then(
         "the hide reported", [&] { return helper.Reports().size() == 2; },
         [&] { helper.Act(THelperAction::SendFile, lamps_ + files[0].Name); });
@@ -405,7 +409,7 @@ TEST_F(ServerLink, AnEightBitHelperGetsItsFileAndItsEndEndsTheProgram) {
     ASSERT_TRUE(helper.Ready());
     TSteps steps;
     steps.Then(
-        "the connected report", [&] { return !helper.Commands(Connected).empty(); },
+        "the start over", [&] { return !helper.Commands(Connected).empty() && helper.DialogHidden(); },
         [&] { helper.Act(THelperAction::SendFile, path); });
     steps.Then(
         "the file shown", [&] { return ShownWith(helper.Program(), path); },
