@@ -152,6 +152,18 @@ void TApplication::HandleMessage() {
             HandleException();
         }
     }
+    // The walk works on a copy, and skips a hook that an earlier one removed.
+    const auto hooks = idleHooks_;
+    for (const auto& [id, hook] : hooks) {
+        if (!idleHooks_.contains(id)) {
+            continue;
+        }
+        try {
+            hook();
+        } catch (...) {
+            HandleException();
+        }
+    }
     if (done) {
         WaitMessage();
     }
@@ -359,6 +371,15 @@ int TApplication::AddMessageHook(TMessageHook hook) {
 
 void TApplication::RemoveMessageHook(int id) {
     hooks_.erase(id);
+}
+
+int TApplication::AddIdleHook(std::function<void()> hook) {
+    idleHooks_[nextHook_] = std::move(hook);
+    return nextHook_++;
+}
+
+void TApplication::RemoveIdleHook(int id) {
+    idleHooks_.erase(id);
 }
 
 void TApplication::QueueSynchronizedCall(TSyncCall& call) {

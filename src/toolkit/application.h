@@ -60,6 +60,9 @@ public:
     void Terminate();
     bool Terminated() const { return terminated_; }
     std::function<void(bool& done)> OnIdle;
+    // Calls that run at every idle as well, after OnIdle; a hook may remove itself or another.
+    int AddIdleHook(std::function<void()> hook);
+    void RemoveIdleHook(int id);
 
     // Called inside a catch block by every place that stops an exception: the hook, or else the error box.
     void HandleException();
@@ -119,6 +122,7 @@ private:
     bool hintActive_ = false;
     DWORD hintHiddenAt_ = 0;
     std::map<int, TMessageHook> hooks_;
+    std::map<int, std::function<void()>> idleHooks_;
     int nextHook_ = 1;
     TKernelHandle syncEvent_;
     struct TSyncQueue;

@@ -239,7 +239,12 @@ void TFileCommands::DragSelectedFiles() {
     }
     const auto source = TComPtr<TFileDropSource>::Adopt(new TFileDropSource);
     DWORD effect = DROPEFFECT_NONE;
-    const HRESULT result = DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect);
+    HRESULT result = S_OK;
+    {
+        // The drag serves messages meanwhile; what a close or the helper asks for waits for its end, as for a pass.
+        const TBusyScope busy(parts_.State);
+        result = DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect);
+    }
     if (SUCCEEDED(ole)) {
         OleUninitialize();
     }

@@ -16,6 +16,7 @@
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
+#include "ui/main/server_link.h"
 #include "ui/render_window.h"
 
 #include <algorithm>
@@ -70,6 +71,10 @@ void TFileSelection::DoFolderListViewChange(int index) {
     TVirtualList& list = state.List;
     if (index < 0 || index >= list.Count()) {
         return;
+    }
+    // The first change tells the helper that the program is ready, also when it selects nothing new.
+    if (parts_.ServerLink != nullptr) {
+        parts_.ServerLink->ListChanged();
     }
     TListView& view = parts_.Window.FolderListView();
     const int focused = view.ItemFocused();

@@ -21,6 +21,7 @@
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
+#include "ui/main/server_link.h"
 #include "ui/main/thumbnails.h"
 
 namespace {
@@ -298,6 +299,9 @@ void TFolderNavigation::TreeChange(TTreeNode* node) {
     }
     if (state.SelectPending && parts_.Selection != nullptr) {
         parts_.Selection->DoFolderListViewChange(state.List.IndexOfId(state.LastSelected));
+    }
+    if (parts_.ServerLink != nullptr) {
+        parts_.ServerLink->FolderTreeChanged();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "ui/main/context_menu.h"
 #include "ui/main/folder_navigation.h"
 #include "ui/main/main_window.h"
+#include "ui/main/server_link.h"
 
 #include <commctrl.h>
 
@@ -371,7 +372,10 @@ void TListInput::FolderListViewDblClick() {
         return;
     }
     if (TiesServer.ServerMode) {
-        // In server mode the file goes to the 3ds Max helper; that link is the server link's.
+        // In server mode the file goes to the 3ds Max helper.
+        if (parts_.ServerLink != nullptr) {
+            parts_.ServerLink->HandFileToHelper();
+        }
         return;
     }
     RunDoubleClickAction();

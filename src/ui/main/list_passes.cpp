@@ -7,6 +7,7 @@
 #include "core/photometric_loader.h"
 #include "core/scope_guard.h"
 #include "core/text_codes.h"
+#include "core/win/shared_state.h"
 #include "shell/item_id_lists.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
@@ -21,6 +22,7 @@
 #include "ui/main/list_filter.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
+#include "ui/main/server_link.h"
 #include "ui/main/thumbnails.h"
 
 #include <algorithm>
@@ -236,6 +238,9 @@ int TListPasses::RunEnumPass(const std::wstring& folder, int key, int count) {
     TVirtualList& list = parts_.State.List;
     const int perStep = rowsPerStep_;
     int captioned = 0;
+    // In server mode the helper's progress bar follows the pass.
+    TServerLink* const helper = TiesServer.ServerMode ? parts_.ServerLink : nullptr;
+    THelperProgress helperProgress(list.Count());
     // The worker owns the rows while the main thread waits; it hands over only when the gauge moves.
     TThread worker([&](TThread&) {
         int counted = 0;
@@ -252,6 +257,9 @@ int TListPasses::RunEnumPass(const std::wstring& folder, int key, int count) {
             if (++counted == perStep) {
                 Synchronize([this, perStep] { AdvanceProgress(perStep); });
                 counted = 0;
+            }
+            if (helper != nullptr && helperProgress.Advance()) {
+                Synchronize([helper] { helper->SendHelperCommand(CMD_IES_PRBAR, {}); });
             }
         }
     });
@@ -404,6 +412,9 @@ void TListPasses::ComboBoxCaptionChange() {
     const TScopeExit restore([&] {
         HideProcessing();
         view.SetEnabled(true);
+        if (parts_.ServerLink != nullptr) {
+            parts_.ServerLink->CaptionKeywordChanged();
+        }
     });
     list.ResetFilter();
     view.SetItemCount(list.Count());

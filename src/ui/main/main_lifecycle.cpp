@@ -25,6 +25,7 @@
 #include "ui/main/dpi_scaling.h"
 #include "ui/main/folder_navigation.h"
 #include "ui/main/options_panel.h"
+#include "ui/main/server_link.h"
 #include "ui/main/settings.h"
 #include "ui/splash_window.h"
 
@@ -190,6 +191,9 @@ void TMainWindow::FormCreate() {
 
 void TMainWindow::FormShow() {
     trackBarDegree_->SetEmboss(true);
+    if (TiesServer.ServerMode) {
+        serverLink_->ConnectHelper(WideToAnsi(TiesServer.ServerId));
+    }
     diagram_->LayoutPaintBox();
     const auto* save = Find<TCheckBox>(L"CheckBoxSave");
     if (save != nullptr && !save->Checked()) {
@@ -204,6 +208,10 @@ void TMainWindow::FormShow() {
         state_.FormReady = true;
         navigation_->NavigateToPath(path);
     } else {
+        if (TiesServer.ServerMode) {
+            serverLink_->SendHelperCommand(CMD_IES_CONNECTED, {});
+            TiesServer.ReportConnected = false;
+        }
         navigation_->OpenCaptionChain(state_.StartPath);
         state_.FormReady = true;
     }
@@ -294,6 +302,7 @@ void TMainWindow::PassesEnded() {
     if (ExtendedParams.Pending) {
         PostMessageW(Handle(), WMRetryOpenRequest, 0, 0);
     }
+    serverLink_->PassesEnded();
 }
 
 void TMainWindow::BuildTypeIcons() {

@@ -11,6 +11,7 @@
 #include "ui/main/diagram_view.h"
 #include "ui/main/folder_navigation.h"
 #include "ui/main/max_integration.h"
+#include "ui/main/server_link.h"
 #include "ui/save_picture_window.h"
 
 #include <shellapi.h>
@@ -42,6 +43,10 @@ std::vector<std::wstring> CommandLineParameters(const std::wstring& commandLine)
 } // namespace
 
 LRESULT TMainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The 3ds Max helper's messages, and what the link waits for.
+    if (LRESULT result = 0; serverLink_ && serverLink_->HandleMessage(message, wParam, lParam, result)) {
+        return result;
+    }
     switch (message) {
     case WMDeferredStart:
         SetForegroundWindow(Handle());

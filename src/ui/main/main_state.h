@@ -28,6 +28,7 @@ class TOptionsPanel;
 class TDpiScaling;
 class TPrinting;
 class TMaxIntegration;
+class TServerLink;
 class TRenderWindow;
 class TCompareWin;
 
@@ -139,6 +140,7 @@ struct TMainParts {
     TDpiScaling* Dpi = nullptr;
     TPrinting* Printing = nullptr;
     TMaxIntegration* MaxIntegration = nullptr;
+    TServerLink* ServerLink = nullptr;
     // The windows beside the main one; none in a window made without the desktop.
     TRenderWindow* Render = nullptr;
     TCompareWin* Compare = nullptr;

@@ -40,6 +40,7 @@
 #include "ui/main/options_panel.h"
 #include "ui/main/picture_export.h"
 #include "ui/main/printing.h"
+#include "ui/main/server_link.h"
 #include "ui/main/settings.h"
 #include "ui/main/thumbnails.h"
 #include "ui/render_window.h"
@@ -243,6 +244,7 @@ void TMainWindow::MakeConcerns() {
     dpi_ = std::make_unique<TDpiScaling>(*parts_);
     printing_ = std::make_unique<TPrinting>(*parts_);
     maxIntegration_ = std::make_unique<TMaxIntegration>(*parts_);
+    serverLink_ = std::make_unique<TServerLink>(*parts_);
     parts_->Thumbnails = thumbnails_.get();
     parts_->Filter = filter_.get();
     parts_->Favorites = favorites_.get();
@@ -255,6 +257,7 @@ void TMainWindow::MakeConcerns() {
     parts_->Dpi = dpi_.get();
     parts_->Printing = printing_.get();
     parts_->MaxIntegration = maxIntegration_.get();
+    parts_->ServerLink = serverLink_.get();
 }
 
 void TMainWindow::SetMainCaption(const std::wstring& name) {
