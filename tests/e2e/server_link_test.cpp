@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "core/win/handle.h"
+#include "desktop_driver.h"
 #include "helper_actions.h"
 #include "program_run.h"
 #include "support/scratch_folder.h"
@@ -31,39 +32,6 @@ constexpr unsigned ReceiveFile = 5;
 constexpr unsigned ProgressBar = 6;
 constexpr unsigned HideReport = 7;
 constexpr unsigned ShowReport = 8;
-
-std::wstring WindowText(HWND window) {
-    wchar_t text[2048] = {};
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, 2048, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, &ignored);
-    return text;
-}
-
-HWND FindChildOfClass(HWND parent, const wchar_t* className) {
-    struct TSearch {
-        const wchar_t* ClassName;
-        HWND Found = nullptr;
-    } search{className};
-    EnumChildWindows(
-        parent,
-        [](HWND window, LPARAM data) {
-            auto& found = *reinterpret_cast<TSearch*>(data);
-            wchar_t name[64] = {};
-            GetClassNameW(window, name, 64);
-            if (std::wstring_view(name) == found.ClassName) {
-                found.Found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-void PressKey(HWND window, WORD key) {
-    PostMessageW(window, WM_KEYDOWN, key, 1);
-    PostMessageW(window, WM_KEYUP, key, 0xC0000001);
-}
 
 std::wstring FromUtf8(const std::string& bytes) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
