@@ -110,6 +110,19 @@ std::vector<int> TListView::SelectedRows() const {
     return rows;
 }
 
+void TListView::SetSelection(const std::vector<int>& rows, int focused, bool showFocused) {
+    SelectAll(false);
+    for (const int row : rows) {
+        SetSelected(row, true);
+    }
+    if (focused >= 0) {
+        SetItemFocused(focused);
+        if (showFocused) {
+            EnsureVisible(focused, false);
+        }
+    }
+}
+
 void TListView::EnsureVisible(int index, bool partialOk) {
     ListView_EnsureVisible(Handle(), index, partialOk);
 }

@@ -47,6 +47,8 @@ public:
     int NextSelected(int after) const;
     // The selected rows in order.
     std::vector<int> SelectedRows() const;
+    // Selects exactly these rows and focuses one of them (none for -1), scrolled into view when asked.
+    void SetSelection(const std::vector<int>& rows, int focused, bool showFocused);
     void EnsureVisible(int index, bool partialOk);
     int TopIndex() const;
     RECT ItemRect(int index, int part = LVIR_BOUNDS) const;

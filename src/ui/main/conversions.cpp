@@ -119,13 +119,7 @@ void TConversions::ConvertSelectedFiles(TConversion conversion, TFileKind kind) 
         const TScopeExit restore([&] {
             view.SetItemCount(list.Count());
             const TSelectionPlaces places = list.PlacesOf(saved);
-            view.SelectAll(false);
-            for (const int index : places.Selected) {
-                view.SetSelected(index, true);
-            }
-            if (places.Focused >= 0) {
-                view.SetItemFocused(places.Focused);
-            }
+            view.SetSelection(places.Selected, places.Focused, false);
             list.EndUpdate();
         });
         for (const TRowId id : rows) {

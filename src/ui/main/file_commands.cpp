@@ -192,13 +192,7 @@ void TFileCommands::DeleteListItems(const std::vector<TRowId>& rows) {
         view.SetItemCount(list.Count());
         view.Redraw(0, std::max(list.Count() - 1, 0));
         const TSelectionPlaces places = list.PlacesOf(saved);
-        view.SelectAll(false);
-        for (const int index : places.Selected) {
-            view.SetSelected(index, true);
-        }
-        if (places.Focused >= 0) {
-            view.SetItemFocused(places.Focused);
-        }
+        view.SetSelection(places.Selected, places.Focused, false);
     }
     if (currentGone) {
         state.LastSelected = NoRow;

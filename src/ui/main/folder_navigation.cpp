@@ -376,14 +376,7 @@ TListSelection TFolderNavigation::SaveListSelection() const {
 
 void TFolderNavigation::RestoreListSelection(const TListSelection& selection) {
     const TSelectionPlaces places = parts_.State.List.PlacesOf(selection);
-    list_.SelectAll(false);
-    for (const int index : places.Selected) {
-        list_.SetSelected(index, true);
-    }
-    if (places.Focused >= 0) {
-        list_.SetItemFocused(places.Focused);
-        list_.EnsureVisible(places.Focused, false);
-    }
+    list_.SetSelection(places.Selected, places.Focused, true);
 }
 
 void TFolderNavigation::TreeExpanding(TTreeNode* node, bool& allow) {

@@ -146,14 +146,7 @@ void TListFilter::RunPass() {
         tree.SetEnabled(treeWasEnabled);
         view.SetEnabled(viewWasEnabled);
         const TSelectionPlaces places = list.PlacesOf(saved);
-        view.SelectAll(false);
-        for (const int row : places.Selected) {
-            view.SetSelected(row, true);
-        }
-        if (places.Focused >= 0) {
-            view.SetItemFocused(places.Focused);
-            view.EnsureVisible(places.Focused, false);
-        }
+        view.SetSelection(places.Selected, places.Focused, true);
         view.Invalidate();
     });
 

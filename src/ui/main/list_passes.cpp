@@ -114,17 +114,6 @@ int CompareRowsLogical(const TVirtualItem& a, const TVirtualItem& b) {
     return CompareFolderRows(a, b);
 }
 
-void ApplySelection(TListView& view, const TSelectionPlaces& places) {
-    view.SelectAll(false);
-    for (const int row : places.Selected) {
-        view.SetSelected(row, true);
-    }
-    if (places.Focused >= 0) {
-        view.SetItemFocused(places.Focused);
-        view.EnsureVisible(places.Focused, false);
-    }
-}
-
 // A memory device context with the list's font, for measuring captions on any thread.
 class TMeasureDC {
 public:
@@ -397,7 +386,8 @@ void TListPasses::SortFileList(int state) {
     const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
     const auto compare = state == 1 ? CompareRowsText : CompareRowsLogical;
     list.Sort([compare](const TVirtualItem& a, const TVirtualItem& b) { return compare(a, b) < 0; });
-    ApplySelection(view, list.PlacesOf(saved));
+    const TSelectionPlaces places = list.PlacesOf(saved);
+    view.SetSelection(places.Selected, places.Focused, true);
     view.Invalidate();
 }
 
@@ -436,7 +426,8 @@ void TListPasses::ComboBoxCaptionChange() {
     if (parts_.Filter != nullptr) {
         parts_.Filter->Reapply();
     }
-    ApplySelection(view, list.PlacesOf(saved));
+    const TSelectionPlaces places = list.PlacesOf(saved);
+    view.SetSelection(places.Selected, places.Focused, true);
 }
 
 void TListPasses::ShowProcessing(int mode, int position) {
