@@ -83,8 +83,7 @@ TShiftState MouseShiftState(WPARAM keys) {
 
 LOGFONTW FontDescription(const TFontSpec& font) {
     LOGFONTW description{};
-    const TWindowDC screen = ClientDC(nullptr);
-    description.lfHeight = -MulDiv(font.Points, GetDeviceCaps(screen.Get().Dc, LOGPIXELSY), 72);
+    description.lfHeight = font.Height;
     description.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
     description.lfItalic = font.Italic;
     description.lfUnderline = font.Underline;

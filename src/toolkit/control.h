@@ -67,9 +67,16 @@ inline constexpr TCursor No = -8;
 inline constexpr TCursor AppStart = -9;
 } // namespace Cursors
 
+// A size in points as a pixel height at the 96 dots per inch that the windows are laid out for.
+constexpr int PointsHeight(int points) {
+    return -(points * 96 + 36) / 72;
+}
+
 struct TFontSpec {
     std::wstring Name = L"Tahoma";
-    int Points = 8;
+    // In pixels, as laid out, whatever the screen's DPI; negative: the height of the characters without their
+    // internal leading, as in a font description.
+    int Height = PointsHeight(8);
     bool Bold = false;
     bool Italic = false;
     bool Underline = false;
@@ -140,6 +147,7 @@ public:
 
     // The font is the parent's until one is set.
     const TFontSpec& Font() const;
+    bool ParentFont() const { return !font_.has_value(); }
     void SetFont(const TFontSpec& font);
     void SetParentFont();
     HFONT FontHandle() const;

@@ -31,7 +31,7 @@ TIconHandle ExtractLargeIcon(const std::wstring& file, int index) {
 TMaxChooser::TMaxChooser(TForm* owner, std::vector<TMaxChoice> choices, bool prompt)
     : TForm(owner), choices_(std::move(choices)), prompt_(prompt) {
     Name = L"MaxChooser";
-    SetFont({L"Tahoma", 8});
+    SetFont({L"Tahoma", PointsHeight(8)});
     SetCaption(L"3ds Max Integration");
     SetBorderStyle(TBorderStyle::Single);
     SetBorderIcons({.SystemMenu = true, .Minimize = false, .Maximize = false});

@@ -67,7 +67,7 @@ TPbWindow::TPbWindow(TForm* owner) : TForm(owner) {
     SetClientSize(300, 90);
     SetStayOnTop(true);
     Position = TFormPosition::OwnerFormCenter;
-    SetFont({L"Tahoma", 8});
+    SetFont({L"Tahoma", PointsHeight(8)});
 
     labelInfo_ = &Make<TLabel>();
     labelInfo_->Name = L"LabelInfo";

@@ -53,7 +53,7 @@ TEST_F(TGroupBoxExTest, FoldingShrinksByThirdsAndEndsOnePixelAboveTheBar) {
     ASSERT_EQ(box.HeightExpanded(), 100) << "the height given while the window is made";
     // A bar 16 pixels high: a font 13 pixels high and no border, or a smaller one of odd height and a border.
     for (int points = 10; points > 4 && (box.TextHeight() % 2 == 0 || box.TextHeight() > 13); --points) {
-        box.SetFont({L"Tahoma", points});
+        box.SetFont({L"Tahoma", PointsHeight(points)});
     }
     box.SetBorderTB((13 - box.TextHeight()) / 2);
     ASSERT_EQ(box.CollapsedHeight(), 16);

@@ -22,7 +22,7 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return Window->Active(); }));
         // A window of the program's kind beside the main one, laid out at 96 dpi.
         Other = CreateForm<TForm>();
-        Other->SetFont(TFontSpec{.Points = 8});
+        Other->SetFont(TFontSpec{.Height = PointsHeight(8)});
         Other->SetClientSize(300, 200);
         Placed = &Other->Make<TPanel>();
         Placed->SetBounds(10, 20, 50, 30);
@@ -34,7 +34,7 @@ protected:
         Filled->SendToBack();
         Lines = &Other->Make<TListBox>();
         Lines->SetBounds(0, 0, 80, 60);
-        Lines->SetFont(TFontSpec{.Points = 10});
+        Lines->SetFont(TFontSpec{.Height = PointsHeight(10)});
         Lines->SetItemHeight(14);
     }
 
@@ -79,7 +79,7 @@ TEST_F(TDpiScalingTest, ASettingScalesEveryWindowByItOver96) {
     EXPECT_EQ(Window->ClientHeight(), MulDiv(mainHeight, 144, 96));
     EXPECT_EQ(Other->ClientWidth(), 450);
     EXPECT_EQ(Other->ClientHeight(), 300);
-    EXPECT_EQ(Other->Font().Points, 12);
+    EXPECT_EQ(Other->Font().Height, -17);
     // Left and top anchored: moved and sized by 3/2.
     EXPECT_EQ(Placed->Bounds(), (TBounds{15, 30, 75, 45}));
     // Right and bottom anchored: the same distance to the window's right and bottom edges, its size kept.
@@ -89,8 +89,8 @@ TEST_F(TDpiScalingTest, ASettingScalesEveryWindowByItOver96) {
     // Aligned to the client area: it follows the window.
     EXPECT_EQ(Filled->Width(), 450);
     // A font of its own grows; a font taken from the window is the window's.
-    EXPECT_EQ(Lines->Font().Points, 15);
-    EXPECT_EQ(Placed->Font().Points, 12);
+    EXPECT_EQ(Lines->Font().Height, -20);
+    EXPECT_EQ(Placed->Font().Height, -17);
     EXPECT_EQ(Lines->ItemHeight(), 21);
     EXPECT_EQ(Window->State().ThumbSize, 150);
     EXPECT_EQ(Window->State().List.Surface().Width(), 300);

@@ -123,8 +123,8 @@ TDiagramView::TDiagramView(TMainParts& parts)
     slider_.SetShadow(false);
     slider_.SetTransition(false);
     slider_.SetFlat(false);
-    slider_.SetFont({.Name = L"Tahoma", .Points = 8, .Bold = true});
-    slider_.SetFontInfo({.Name = L"Tahoma", .Points = 8});
+    slider_.SetFont({.Name = L"Tahoma", .Height = PointsHeight(8), .Bold = true});
+    slider_.SetFontInfo({.Name = L"Tahoma", .Height = PointsHeight(8)});
     slider_.EndUpdate();
     slider_.OnChange = [this](TControl&) { TrackBarDegreeChange(); };
 

@@ -30,7 +30,7 @@ std::vector<TForm*> ProgramForms() {
 
 // A control that has a font of its own; one that takes its parent's has the parent's, which is scaled already.
 bool HasOwnFont(const TControl& control) {
-    return control.Parent() == nullptr || !(control.Font() == control.Parent()->Font());
+    return control.Parent() == nullptr || !control.ParentFont();
 }
 
 } // namespace
@@ -146,7 +146,7 @@ void TDpiScaling::ScaleControl(TControl& control, int newDpi, int oldDpi) {
     }
     if (ownFont) {
         TFontSpec font = control.Font();
-        font.Points = m(font.Points);
+        font.Height = m(font.Height);
         control.SetFont(font);
         if (maximized) {
             ShowWindow(form->Handle(), SW_MAXIMIZE);
@@ -159,7 +159,7 @@ void TDpiScaling::ScaleControl(TControl& control, int newDpi, int oldDpi) {
         trackBar->SetThumbLength(m(length));
     } else if (auto* slider = dynamic_cast<TadvTrackbar*>(&control)) {
         TFontSpec font = slider->FontInfo();
-        font.Points = m(font.Points);
+        font.Height = m(font.Height);
         slider->SetFontInfo(font);
         slider->SetSliderWidth(m(slider->SliderWidth()));
         slider->SetSliderHeight(m(slider->SliderHeight()));

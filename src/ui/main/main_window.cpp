@@ -197,7 +197,7 @@ TControl* FindIn(const TWinControl& parent, std::wstring_view name) {
 
 TMainWindow::TMainWindow(TMainWindowOptions options) : options_(std::move(options)) {
     Name = L"MainWindow";
-    SetFont({L"Tahoma", 8});
+    SetFont({L"Tahoma", PointsHeight(8)});
     SetCaption(L"Candorix 3.6   ");
     Position = TFormPosition::ScreenCenter;
     SetBounds(0, 0, DesignWidth, DesignHeight);
