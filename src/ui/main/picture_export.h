@@ -89,7 +89,7 @@ public:
         AskOverwrite;
     std::function<void(HWND owner, const std::wstring& caption, const std::wstring& text)> ShowMessage;
 
-    // Made at the first export of several files.
+    // Made at the first call, which the main window makes at start.
     TPbWindow& ProgressWindow();
 
 private:

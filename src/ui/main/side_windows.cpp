@@ -64,6 +64,8 @@ void TMainWindow::MakeSideWindows() {
     RenderDialogPref().FilterIndex = settings_->Dialog.RenderFilterIndex;
     pictureExport_ = std::make_unique<TPictureExport>(*parts_);
     saveBitmap_ = CreateForm<TWinSaveBitmap>(*parts_, *pictureExport_, options_.SettingsPath, this);
+    // The progress window is the last of the windows made at start, so that the DPI setting scales it with the rest.
+    pictureExport_->ProgressWindow();
     WireSideWindowButtons();
 }
 
