@@ -17,8 +17,8 @@
 
 namespace {
 
-// The screen's DPI, which the system reads when a program starts, put back at the end. Only the suites that show
-// windows start programs meanwhile, and they take turns.
+// The screen's DPI, which the system reads when a program starts, put back at the end. The test runs while no other
+// test does, since every program of the prefix that starts meanwhile sees it.
 class TScreenDpi {
 public:
     explicit TScreenDpi(DWORD dpi) {
