@@ -11,6 +11,7 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/window_driver.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/main_window.h"
 #include "ui/main/settings.h"
 
@@ -193,6 +194,14 @@ TEST_F(TSettingsTest, SavedSettingsComeBackInAFreshWindow) {
     EXPECT_FALSE(dialog.LiveSplitter);
     EXPECT_EQ(dialog.RenderFolder, L"C:\\Renders");
     EXPECT_EQ(dialog.PictureFilterIndex, 3);
+
+    // A window that reads the file as it is made checks its menu's items as the boxes stand.
+    Windows.push_back(CreateForm<TMainWindow>(TMainWindowOptions{.SettingsPath = IniPath()}));
+    const TListMenu& menu = *Windows.back()->Parts().Menu;
+    EXPECT_TRUE(menu.Item(L"Luminaire1")->Checked);
+    EXPECT_FALSE(menu.Item(L"Filename1")->Checked);
+    EXPECT_FALSE(menu.Item(L"Sort1")->Checked) << "a grayed box is not checked";
+    EXPECT_TRUE(menu.Item(L"Thumbnails1")->Checked);
 }
 
 TEST_F(TSettingsTest, BadValuesTakeTheirDefaultsTheRestLoadsAndTheFailureIsToldOnce) {

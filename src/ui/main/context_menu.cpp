@@ -25,6 +25,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 namespace {
 
 struct TItemRow {
@@ -188,15 +190,12 @@ void TListMenu::Build() {
     sort.ShortCut = {VK_F9, TShiftState::Ctrl};
     named_[L"Sort1"] = &sort;
     Bind(L"Sort1", [this] { Sort1Click(); });
-    if (const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption")) {
-        const int index = caption->ItemIndex();
-        if (index >= 0 && index < 7) {
-            arrange.Items()[static_cast<std::size_t>(index)]->Checked = true;
-        }
+    // The box's handler sorts and keeps the item's check in step; the settings' load runs it once.
+    if (auto* box = parts_.Window.Find<TCheckBox>(L"CheckBoxSort")) {
+        box->OnClick = [this](TControl&) { CheckBoxSortClick(); };
+        sort.Checked = box->Checked();
     }
-    if (const auto* box = parts_.Window.Find<TCheckBox>(L"CheckBoxSort")) {
-        sort.Checked = box->State() != TCheckState::Unchecked;
-    }
+    CheckArrangeItem();
 
     // The diagram strip's buttons carry the commands of the picture items. An item presses its button down rather
     // than turning it over, so that it shows an open render window again instead of closing it.
@@ -259,15 +258,28 @@ int TListMenu::Clicks(std::wstring_view name) const {
 }
 
 void TListMenu::ArrangeAllClick(TMenuItem& item) {
-    for (const auto& sibling : Item(L"Arrangeby1")->Items()) {
-        if (sibling->RadioItem) {
-            sibling->Checked = sibling.get() == &item;
-        }
-    }
     if (auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption")) {
         caption->SetItemIndex(static_cast<int>(item.Tag));
     }
+    // The caption change checks the item at the box's index.
     parts_.Passes->ComboBoxCaptionChange();
+}
+
+void TListMenu::CheckArrangeItem() {
+    const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
+    const int index = caption != nullptr ? std::max(caption->ItemIndex(), 0) : 0;
+    for (int i = 0; i < 7; ++i) {
+        Item(ArrangeNames[i])->Checked = i == index;
+    }
+}
+
+void TListMenu::CheckBoxSortClick() {
+    const auto* box = parts_.Window.Find<TCheckBox>(L"CheckBoxSort");
+    if (box == nullptr) {
+        return;
+    }
+    Item(L"Sort1")->Checked = box->Checked();
+    parts_.Passes->SortFileList(static_cast<int>(box->State()));
 }
 
 void TListMenu::Sort1Click() {

@@ -15,6 +15,7 @@
 #include "toolkit/radio_button.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/favorites.h"
 #include "ui/main/file_selection.h"
 #include "ui/main/list_filter.h"
@@ -293,6 +294,9 @@ void TFolderNavigation::TreeChange(TTreeNode* node) {
         if (!Checked(L"CheckBoxKeep")) {
             if (auto* caption = window.Find<TComboBox>(L"ComboBoxCaption")) {
                 caption->SetItemIndex(0);
+            }
+            if (parts_.Menu != nullptr) {
+                parts_.Menu->CheckArrangeItem();
             }
         }
         OpenFolderNode(*node);

@@ -19,6 +19,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/radio_button.h"
 #include "toolkit/threads.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/list_filter.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
@@ -399,6 +400,9 @@ void TListPasses::ComboBoxCaptionChange() {
     const TFlagScope lock(state.ListRefillLock, true);
     const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
     view.SetEnabled(false);
+    if (parts_.Menu != nullptr) {
+        parts_.Menu->CheckArrangeItem();
+    }
     const TScopeExit restore([&] {
         HideProcessing();
         view.SetEnabled(true);
