@@ -219,7 +219,10 @@ void TFolderNavigation::UpdateTreeView() {
 }
 
 void TFolderNavigation::Refresh() {
-    // Saving the favourite state of the folder on show comes with the favourites.
+    // The rebuild forgets the listed folder, so a favourite's look is kept first; the new listing applies it.
+    if (parts_.Favorites != nullptr) {
+        parts_.Favorites->StoreFavoriteState(GetNodePidl(tree_.Selected()));
+    }
     TKeepFocus focus(parts_.Window);
     const TListUpdate listUpdate(list_);
     TTreeState saved;
