@@ -6,6 +6,7 @@
 #include "toolkit/combo_box.h"
 #include "toolkit/panel.h"
 #include "toolkit/speed_button.h"
+#include "toolkit/tree_view.h"
 #include "ui/main/folder_navigation.h"
 
 #include <map>
@@ -262,6 +263,17 @@ TEST_F(TListMenuTest, KeysReachOnlyWithTheirWholeShiftState) {
     View().SelectAll(false);
     PressKey(VK_RETURN);
     ASSERT_TRUE(PumpUntil([&] { return State().CurrentFilePath.empty(); }));
+}
+
+TEST_F(TListMenuTest, CtrlAInTheFolderTreeSelectsEveryFileRowAndGivesTheListTheFocus) {
+    Select({L"sub"});
+    TTreeView& tree = Window->FolderTreeView();
+    tree.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return tree.Focused(); }));
+    PressKey('A', {VK_CONTROL});
+    ASSERT_TRUE(PumpUntil([&] { return View().SelCount() == 4; }));
+    EXPECT_TRUE(View().Selected(RowOf(L"sub"))) << "the rows before the files keep their state";
+    EXPECT_TRUE(PumpUntil([&] { return View().Focused(); }));
 }
 
 TEST_F(TListMenuTest, PictureKeysPressTheirButtonDownEveryTime) {

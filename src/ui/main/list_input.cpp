@@ -8,6 +8,7 @@
 #include "toolkit/combo_box.h"
 #include "toolkit/edit.h"
 #include "toolkit/list_view.h"
+#include "toolkit/list_view_update.h"
 #include "toolkit/panel.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/radio_button.h"
@@ -397,9 +398,12 @@ void TListInput::RunDoubleClickAction() {
 
 void TListInput::SelectAllFiles() {
     TListView& list = parts_.Window.FolderListView();
-    const int count = list.ItemCount();
-    for (int row = static_cast<int>(list.Tag); row < count; ++row) {
-        list.SetSelected(row, true);
+    {
+        const TListUpdate update(list);
+        const int count = list.ItemCount();
+        for (int row = static_cast<int>(list.Tag); row < count; ++row) {
+            list.SetSelected(row, true);
+        }
     }
     list.SetFocus();
 }
