@@ -317,7 +317,8 @@ int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress
     TThread worker([&](TThread& self) {
         const TMeasureDC dc(font);
         int counted = 0;
-        for (int index = first; index <= last && !self.Terminated(); ++index) {
+        // A close asked for meanwhile stops the pass before the next row.
+        for (int index = first; index <= last && !self.Terminated() && !state.CloseRequested; ++index) {
             TVirtualItem& row = list.Item(index);
             if (!row.Data) {
                 continue;
@@ -329,15 +330,9 @@ int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress
             widest = std::max(widest, MeasureCaption(dc.Get(), row.WideName));
             if (++counted == perStep) {
                 counted = 0;
-                // A close asked for meanwhile stops the pass after this row.
-                Synchronize([&, perStep] {
-                    if (progress) {
-                        AdvanceProgress(perStep);
-                    }
-                    if (state.CloseRequested) {
-                        self.Terminate();
-                    }
-                });
+                if (progress) {
+                    Synchronize([&, perStep] { AdvanceProgress(perStep); });
+                }
             }
         }
     });

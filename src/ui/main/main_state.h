@@ -5,6 +5,7 @@
 #include "ui/file_list_model.h"
 #include "ui/folder_history.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,7 +46,8 @@ struct TMainState {
     // List passes that run now; a close asked for meanwhile waits for the outermost one (list passes).
     int BusyDepth = 0;
     bool Busy() const { return BusyDepth > 0; }
-    bool CloseRequested = false;
+    // Read also by a caption pass's worker, before each row.
+    std::atomic<bool> CloseRequested = false;
     // Runs when the outermost pass has ended (main window: carries out a held-back close).
     std::function<void()> OnPassesEnded;
     // Set while the list is emptied or refilled; the list's change events then do nothing.
