@@ -123,6 +123,20 @@ TEST_F(TListMenuTest, FavouritesSubmenuSaysNoneWithoutFavourites) {
     EXPECT_FALSE(items.front()->Enabled);
 }
 
+TEST_F(TListMenuTest, TheFavouritesSubmenuHasItsIconBesideTheFolderItems) {
+    TMenuItem& favorites = *Menu().Item(L"Favorites1");
+    Select({L"sub"});
+    Menu().UpdatePopupMenu();
+    ASSERT_TRUE(Menu().Item(L"Openfolder1")->Visible);
+    EXPECT_GE(favorites.ImageIndex, 0);
+    EXPECT_LT(favorites.ImageIndex, ImageList_GetImageCount(Menu().PopupMenu().Images));
+
+    Select({L"zero.ies"});
+    Menu().UpdatePopupMenu();
+    ASSERT_FALSE(Menu().Item(L"Openfolder1")->Visible);
+    EXPECT_EQ(favorites.ImageIndex, -1);
+}
+
 TEST_F(TListMenuTest, ShowOptionsCaptionFollowsThePanel) {
     Window->PanelMain().SetVisible(true);
     Menu().UpdatePopupMenu();

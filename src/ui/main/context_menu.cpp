@@ -453,8 +453,8 @@ void TListMenu::SetPopupIcons() {
     }
 
     TMenuItem& openFolder = *Item(L"Openfolder1");
-    // The favourites' own glyph is not among the program's bitmaps yet; the submenu shows without one.
-    Item(L"Favorites1")->ImageIndex = -1;
+    // The submenu has its glyph beside the other folder items only.
+    Item(L"Favorites1")->ImageIndex = openFolder.Visible ? AddGlyph(list, L"GLYPH_FAVORITE") : -1;
     openFolder.ImageIndex = -1;
     if (openFolder.Visible) {
         if (const ITEMIDLIST* pidl = GetNodePidl(SelectedRowNode())) {
