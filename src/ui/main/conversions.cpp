@@ -48,8 +48,9 @@ std::wstring ConversionSummary(const TConversionCounts& counts, bool fixAbsCheck
         return L"An unexpected error has occurred: " + std::to_wstring(counts.Processed) + L" files processed, " +
                std::to_wstring(counts.Failed) + L" failed, " + std::to_wstring(counts.Skipped) + L" skipped.";
     }
+    // The conversion's own message already carries its warning.
     if (counts.Selected == 1 && counts.Processed == 1) {
-        return single + warning;
+        return single;
     }
     return BatchSummaryText(counts.Selected, counts.Processed, counts.Failed, counts.Skipped, warning);
 }
@@ -123,9 +124,9 @@ void TConversions::ConvertSelectedFiles(TConversion conversion, TFileKind kind) 
             list.EndUpdate();
         });
         for (const TRowId id : rows) {
+            // A row that an output of this run has replaced counts nowhere.
             TVirtualItem* row = list.FindRow(id);
             if (row == nullptr || !row->Data) {
-                ++counts.Failed;
                 continue;
             }
             if (row->Data->Kind != kind) {
