@@ -121,6 +121,8 @@ TEST_F(TSettingsTest, SavedSettingsComeBackInAFreshWindow) {
         before.SetBounds(50, 60, 900, 700);
         Named<TCheckBox>(before, L"CheckBoxSort").SetState(TCheckState::Grayed);
         Named<TCheckBox>(before, L"CheckBoxAA").SetState(TCheckState::Unchecked);
+        // Grayed by its right button only, yet kept as any grayed box.
+        Named<TCheckBox>(before, L"CheckBoxSmooth").SetState(TCheckState::Grayed);
         Named<TCheckBox>(before, L"CheckBoxMatchCase").SetState(TCheckState::Checked);
         Named<TCheckBox>(before, L"CheckBoxFWHM").SetState(TCheckState::Checked);
         Named<TRadioButton>(before, L"RadioButtonThumbnails").SetChecked(true);
@@ -160,6 +162,7 @@ TEST_F(TSettingsTest, SavedSettingsComeBackInAFreshWindow) {
     EXPECT_EQ(after.Height(), 700);
     EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxSort").State(), TCheckState::Grayed);
     EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxAA").State(), TCheckState::Unchecked);
+    EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxSmooth").State(), TCheckState::Grayed);
     EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxMatchCase").State(), TCheckState::Checked);
     EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxFWHM").State(), TCheckState::Unchecked) << "FWHM is never written";
     EXPECT_TRUE(Named<TRadioButton>(after, L"RadioButtonThumbnails").Checked());

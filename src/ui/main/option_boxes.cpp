@@ -51,7 +51,8 @@ constexpr TOptionRow ViewRows[] = {
      .Caption = L"AA Thumbnails",
      .Hint = L"Antialiased Thumbnails\rUncheck to increase UI performance",
      .Default = 1},
-    {.Kind = CheckBox, .Name = L"CheckBoxSmooth", .Caption = L"Smooth diagram", .Default = 1, .Flags = ThreeState},
+    // Two states for a click; its right-button press alone grays it, for the finer resampling.
+    {.Kind = CheckBox, .Name = L"CheckBoxSmooth", .Caption = L"Smooth diagram", .Default = 1},
     {.Kind = CheckBox, .Name = L"CheckBoxHQicons", .Caption = L"HQ icons", .Default = 1},
     {.Kind = CheckBox,
      .Name = L"CheckBoxStretch",
