@@ -465,7 +465,7 @@ TGroupBoxEx& TMainWindow::BuildOptionBox(const TOptionBox& box, int top, int wid
             x = left + controlWidth + BesideGap;
         }
     }
-    group.SetHeight(lineTop + lineHeight + BoxMargin);
+    group.SetHeight(box.Height > 0 ? box.Height : lineTop + lineHeight + BoxMargin);
     group.SetVisible(box.Visible);
     if (box.Collapsed) {
         group.SetCollapsed(true);

@@ -256,7 +256,7 @@ constexpr std::array Boxes{
     TOptionBox{L"GroupBoxExList", L"List View", true, true, ListRows},
     TOptionBox{L"GroupBoxExEye", L"Fish eye&&Fly Window", true, true, EyeRows},
     TOptionBox{L"GroupBoxExFavorites", L"Favorites", true, true, FavoritesRows},
-    TOptionBox{L"GroupBoxExIntegration", L"Integration", true, true, IntegrationRows},
+    TOptionBox{L"GroupBoxExIntegration", L"Integration", true, true, IntegrationRows, 128},
     TOptionBox{L"GroupBoxExOther", L"Other", true, true, OtherRows},
     TOptionBox{L"GroupBoxExAbout", L"About", false, true, AboutRows},
     // Back, forward and refresh for a later tool bar; the box stays out of sight.
