@@ -20,6 +20,7 @@
 #include "ui/main/list_input.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_window.h"
+#include "ui/main/printing.h"
 #include "ui/main/thumbnails.h"
 
 #include <commctrl.h>
@@ -209,7 +210,7 @@ void TListMenu::Build() {
     };
     Bind(L"Open1", [this] { parts_.Commands->OpenClick(); });
     Bind(L"OpenNotepad1", [this] { parts_.Commands->OpenNotepadClick(); });
-    Bind(L"Print", clickButton(L"SpeedButtonPrint"));
+    Bind(L"Print", [this] { parts_.Printing->PrintClick(); });
     Bind(L"SaveBitmap", clickButton(L"SpeedButtonSave"));
     Bind(L"Render", clickButton(L"SpeedButtonRender"));
     Bind(L"Openfolder1", [this] { parts_.Commands->OpenFolderClick(); });
