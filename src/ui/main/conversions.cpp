@@ -32,11 +32,6 @@ constexpr int TypeA = 3;
 // The list's own image for files that this program wrote.
 constexpr int ChangedImage = 3;
 
-bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
-}
-
 } // namespace
 
 std::wstring ConversionSummary(const TConversionCounts& counts, bool fixAbsChecked, const std::wstring& single) {

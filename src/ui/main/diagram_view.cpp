@@ -20,7 +20,6 @@
 #include "ui/render_window.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -55,15 +54,6 @@ constexpr const wchar_t* RightSwitchedBoxes[] = {L"CheckBoxCalcFlux", L"CheckBox
 
 constexpr TShiftState Pressed(TShiftState keys, TShiftState button) {
     return keys | button;
-}
-
-template <typename T>
-T& Named(const TMainWindow& window, const wchar_t* name) {
-    T* control = window.Find<T>(name);
-    if (control == nullptr) {
-        throw std::logic_error("the main window lacks a control of the diagram view");
-    }
-    return *control;
 }
 
 void Toggle(TCheckBox& box) {

@@ -74,17 +74,6 @@ constexpr TCtrlKey CtrlKeys[] = {
 constexpr int DiagramMinHeight = 150;
 constexpr int DiagramRoomLeft = 90;
 
-// Runs a handler after the one that an event already had, so that two concerns can share the event.
-template <typename TEvent, typename THandler>
-void Chain(TEvent& event, THandler handler) {
-    event = [earlier = event, handler](auto&&... args) {
-        if (earlier) {
-            earlier(args...);
-        }
-        handler(args...);
-    };
-}
-
 // The windows whose wheel messages the hook hands on; one per main window of the thread.
 std::vector<TListInput*> WheelTargets;
 

@@ -35,9 +35,6 @@
 
 namespace {
 
-// The message that the window posts to itself at its first showing, to come to the front once the splash is gone.
-constexpr UINT WMDeferredStart = 1976;
-
 struct THintRow {
     const wchar_t* Control;
     const wchar_t* Hint;

@@ -106,6 +106,17 @@ private:
     TMainState& state_;
 };
 
+// Runs a handler after the one that an event already had, so that two concerns can share the event.
+template <typename TEvent, typename THandler>
+void Chain(TEvent& event, THandler handler) {
+    event = [earlier = event, handler](auto&&... args) {
+        if (earlier) {
+            earlier(args...);
+        }
+        handler(args...);
+    };
+}
+
 // Sets a flag for a scope and puts back what it was.
 class TFlagScope {
 public:
