@@ -15,3 +15,6 @@ inline std::string WideToAnsi(std::wstring_view text) {
 
 // The decimal separator of the user's locale.
 char LocaleDecimalSeparator();
+
+// Two names alike but for case, by the user's locale, as names of files are compared in the list.
+bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b);

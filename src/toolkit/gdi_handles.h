@@ -126,3 +126,17 @@ private:
     HDC dc_;
     TRegion earlier_;
 };
+
+// A memory DC with a font selected, for measuring text as a control with that font draws it, on any thread.
+class [[nodiscard]] TFontDC {
+public:
+    explicit TFontDC(HFONT font) : dc_(CreateCompatibleDC(nullptr)), old_(SelectObject(dc_.Get(), font)) {}
+    ~TFontDC() { SelectObject(dc_.Get(), old_); }
+    TFontDC(const TFontDC&) = delete;
+    TFontDC& operator=(const TFontDC&) = delete;
+    HDC Get() const { return dc_.Get(); }
+
+private:
+    TMemoryDC dc_;
+    HGDIOBJ old_;
+};

@@ -6,6 +6,8 @@
 #include "toolkit/combo_box.h"
 #include "toolkit/panel.h"
 #include "toolkit/speed_button.h"
+#include "toolkit/tree_view.h"
+#include "ui/main/folder_navigation.h"
 
 #include <map>
 
@@ -119,6 +121,20 @@ TEST_F(TListMenuTest, FavouritesSubmenuSaysNoneWithoutFavourites) {
     ASSERT_EQ(items.size(), 1u) << "rebuilt, not added to";
     EXPECT_EQ(items.front()->Caption, L"None");
     EXPECT_FALSE(items.front()->Enabled);
+}
+
+TEST_F(TListMenuTest, TheFavouritesSubmenuHasItsIconBesideTheFolderItems) {
+    TMenuItem& favorites = *Menu().Item(L"Favorites1");
+    Select({L"sub"});
+    Menu().UpdatePopupMenu();
+    ASSERT_TRUE(Menu().Item(L"Openfolder1")->Visible);
+    EXPECT_GE(favorites.ImageIndex, 0);
+    EXPECT_LT(favorites.ImageIndex, ImageList_GetImageCount(Menu().PopupMenu().Images));
+
+    Select({L"zero.ies"});
+    Menu().UpdatePopupMenu();
+    ASSERT_FALSE(Menu().Item(L"Openfolder1")->Visible);
+    EXPECT_EQ(favorites.ImageIndex, -1);
 }
 
 TEST_F(TListMenuTest, ShowOptionsCaptionFollowsThePanel) {
@@ -263,6 +279,17 @@ TEST_F(TListMenuTest, KeysReachOnlyWithTheirWholeShiftState) {
     ASSERT_TRUE(PumpUntil([&] { return State().CurrentFilePath.empty(); }));
 }
 
+TEST_F(TListMenuTest, CtrlAInTheFolderTreeSelectsEveryFileRowAndGivesTheListTheFocus) {
+    Select({L"sub"});
+    TTreeView& tree = Window->FolderTreeView();
+    tree.SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return tree.Focused(); }));
+    PressKey('A', {VK_CONTROL});
+    ASSERT_TRUE(PumpUntil([&] { return View().SelCount() == 4; }));
+    EXPECT_TRUE(View().Selected(RowOf(L"sub"))) << "the rows before the files keep their state";
+    EXPECT_TRUE(PumpUntil([&] { return View().Focused(); }));
+}
+
 TEST_F(TListMenuTest, PictureKeysPressTheirButtonDownEveryTime) {
     auto* render = Window->Find<TSpeedButton>(L"SpeedButtonRender");
     std::vector<bool> seen;
@@ -277,6 +304,91 @@ TEST_F(TListMenuTest, PictureKeysPressTheirButtonDownEveryTime) {
     }
     EXPECT_EQ(seen, (std::vector<bool>{true, true}));
     EXPECT_TRUE(render->Down());
+}
+
+// The file rows' captions in list order.
+std::vector<std::wstring> FileOrder(const TVirtualList& list) {
+    std::vector<std::wstring> names;
+    for (int index = list.FileRowStart(); index < list.Count(); ++index) {
+        names.push_back(list.Item(index).WideName);
+    }
+    return names;
+}
+
+TEST_F(TListMenuTest, TheSortBoxItsRightClickAndCtrlF9SortByTheBoxKeepingTheSelectionAndTheItemsCheck) {
+    for (const wchar_t* name : {L"lamp 10.ies", L"lamp 2.ies"}) {
+        Scratch.Write(name, MenuIesFile(1, {0, 90}, ""));
+    }
+    State().List.Clear();
+    ASSERT_NO_FATAL_FAILURE(ListScratchFiles());
+    View().Tag = State().List.FileRowStart();
+    auto& sort = *Window->Find<TCheckBox>(L"CheckBoxSort");
+    TMenuItem& item = *Menu().Item(L"Sort1");
+    const auto scramble = [&] {
+        State().List.Sort([](const TVirtualItem& a, const TVirtualItem& b) { return a.WideName > b.WideName; });
+        View().Invalidate();
+    };
+    const std::vector<std::wstring> byText = {L"lamp 10.ies", L"lamp 2.ies", L"turned.ies", L"typeb.ies", L"zero.ies"};
+    const std::vector<std::wstring> byNumber = {L"lamp 2.ies", L"lamp 10.ies", L"turned.ies", L"typeb.ies",
+                                                L"zero.ies"};
+    ASSERT_TRUE(sort.Checked());
+    ASSERT_TRUE(item.Checked);
+
+    // The menu key turns the box over: off leaves the order as it is.
+    Select({L"turned.ies"});
+    scramble();
+    FocusList();
+    PressKey(VK_F9, {VK_CONTROL});
+    ASSERT_TRUE(PumpUntil([&] { return !sort.Checked(); }));
+    EXPECT_FALSE(item.Checked);
+    EXPECT_EQ(FileOrder(State().List).front(), L"zero.ies");
+    PressKey(VK_F9, {VK_CONTROL});
+    ASSERT_TRUE(PumpUntil([&] { return sort.Checked(); }));
+    EXPECT_TRUE(item.Checked);
+    EXPECT_EQ(FileOrder(State().List), byText);
+    EXPECT_EQ(State().List.Item(View().ItemFocused()).WideName, L"turned.ies") << "the selection moves with its row";
+    EXPECT_EQ(View().SelCount(), 1);
+
+    // A right click grays the box: numbers compare as numbers, and the item is not checked.
+    scramble();
+    const POINT box = sort.ClientToScreen({6, sort.Height() / 2});
+    ClickMouse(box, TMouseButton::Right);
+    ASSERT_TRUE(PumpUntil([&] { return sort.State() == TCheckState::Grayed; }));
+    EXPECT_FALSE(item.Checked);
+    EXPECT_EQ(FileOrder(State().List), byNumber);
+
+    // A left click on the box checks it again.
+    scramble();
+    ClickMouse(box);
+    ASSERT_TRUE(PumpUntil([&] { return sort.Checked(); }));
+    EXPECT_TRUE(item.Checked);
+    EXPECT_EQ(FileOrder(State().List), byText);
+}
+
+TEST_F(TListMenuTest, ArrangeByChecksTheCaptionBoxsKeywordAlsoAfterAFolderChange) {
+    const auto checked = [&] {
+        std::vector<int> items;
+        for (int i = 0; i < 7; ++i) {
+            if (Menu().Item(L"Arrangeby1")->Items()[static_cast<std::size_t>(i)]->Checked) {
+                items.push_back(i);
+            }
+        }
+        return items;
+    };
+    auto& caption = *Window->Find<TComboBox>(L"ComboBoxCaption");
+    EXPECT_EQ(checked(), std::vector<int>{0});
+    caption.SetItemIndex(2);
+    Window->Passes().ComboBoxCaptionChange();
+    EXPECT_EQ(checked(), std::vector<int>{2});
+    Menu().ClickItem(L"Luminaire1");
+    EXPECT_EQ(caption.ItemIndex(), 3);
+    EXPECT_EQ(checked(), std::vector<int>{3});
+
+    // Another folder resets the caption unless it is kept.
+    Window->Find<TCheckBox>(L"CheckBoxKeep")->SetChecked(false);
+    ASSERT_TRUE(Window->Navigation().NavigateToPath(Scratch.Path(L"sub")));
+    EXPECT_EQ(caption.ItemIndex(), 0);
+    EXPECT_EQ(checked(), std::vector<int>{0});
 }
 
 TEST_F(TListMenuTest, F5RefreshesOnceOnItsRelease) {

@@ -452,6 +452,31 @@ TEST_F(TDiagramViewTest, OptionBoxesSetTheirSwitches) {
     EXPECT_FALSE(State().Options.Resample5);
 }
 
+TEST_F(TDiagramViewTest, ALeftClickTurnsSmoothDiagramOnOrOffAndOnlyTheRightButtonGraysIt) {
+    auto& smooth = Named(L"CheckBoxSmooth");
+    const POINT box = smooth.ClientToScreen({6, smooth.Height() / 2});
+    const struct {
+        TCheckState Before;
+        TMouseButton Button;
+        TCheckState After;
+    } steps[] = {
+        {TCheckState::Unchecked, TMouseButton::Left, TCheckState::Checked},
+        {TCheckState::Checked, TMouseButton::Left, TCheckState::Unchecked},
+        {TCheckState::Grayed, TMouseButton::Left, TCheckState::Checked},
+        {TCheckState::Unchecked, TMouseButton::Right, TCheckState::Grayed},
+    };
+    for (const auto& step : steps) {
+        smooth.SetState(step.Before);
+        PumpPending();
+        ClickMouse(box, step.Button);
+        EXPECT_TRUE(PumpUntil([&] { return smooth.State() == step.After; }))
+            << static_cast<int>(step.Before) << " became " << static_cast<int>(smooth.State());
+        PumpPending();
+        EXPECT_EQ(State().Options.Resample5, step.After == TCheckState::Grayed);
+        EXPECT_EQ(State().Options.Smooth, step.After != TCheckState::Unchecked);
+    }
+}
+
 TEST_F(TDiagramViewTest, TheShortFillLeavesTheLegendSwitchesAlone) {
     TQuickDrawOptions options;
     SetDrawFlags(true, true, true, 2, options);

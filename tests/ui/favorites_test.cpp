@@ -162,6 +162,19 @@ TEST_F(TFavoritesTest, AFavoriteKeepsItsViewAndCaptionFromLeavingToOpening) {
     EXPECT_EQ(caption.ItemIndex(), 0);
 }
 
+TEST_F(TFavoritesTest, ARefreshKeepsTheViewOfAFavouriteShownNow) {
+    auto& caption = Named<TComboBox>(L"ComboBoxCaption");
+    Named<TCheckBox>(L"CheckBoxKeep").SetChecked(false);
+    Favorites().AddFavoriteByPath(FolderA, 0);
+    Open(FolderA);
+    caption.SetItemIndex(3);
+
+    Window->Navigation().Refresh();
+    EXPECT_TRUE(SamePath(ListedPath(), FolderA));
+    EXPECT_EQ(caption.ItemIndex(), 3) << "stored before the tree was built again";
+    EXPECT_EQ(Favorites().FavoriteState(IndexOf(FolderA)), 0x03);
+}
+
 TEST_F(TFavoritesTest, FavoritesSurviveASaveAndALoadAlsoWhenTheirFolderIsGone) {
     const std::wstring gone = Scratch.Path(L"Gone lamps");
     Open(FolderA);

@@ -257,11 +257,28 @@ TEST_F(TFileCommandsTest, AbsolutePhotometryFollowsTheFixBox) {
         Conversions().ConvertToLdtClick();
         EXPECT_EQ(Scratch.Has(L"absolute_IES.ldt"), test.Written) << static_cast<int>(test.Fix);
         ASSERT_EQ(Reports.size(), 1u);
-        EXPECT_EQ(Reports[0].find(L"Warning: LDT file format doesn't support absolute photometry") !=
-                      std::wstring::npos,
-                  test.Warned)
-            << Reports[0];
+        const std::wstring warning = L"Warning: LDT file format doesn't support absolute photometry";
+        const std::size_t first = Reports[0].find(warning);
+        EXPECT_EQ(first != std::wstring::npos, test.Warned) << Reports[0];
+        if (first != std::wstring::npos) {
+            EXPECT_EQ(Reports[0].find(warning, first + 1), std::wstring::npos) << "warned once: " << Reports[0];
+        }
     }
+}
+
+TEST_F(TFileCommandsTest, ASelectedRowThatTheRunReplacedIsCountedNowhere) {
+    Select({L"a.ies"});
+    Conversions().ConvertToLdtClick();
+    ASSERT_GE(FindRow(L"a_IES.ldt"), 0);
+    // The earlier output comes after its source, so that the run replaces it before it is reached.
+    State().List.Sort([](const TVirtualItem& a, const TVirtualItem& b) {
+        return (a.WideName == L"a_IES.ldt") < (b.WideName == L"a_IES.ldt");
+    });
+    Select({L"a.ies", L"a_IES.ldt"});
+    Reports.clear();
+    Conversions().ConvertToLdtClick();
+    ASSERT_EQ(Reports.size(), 1u);
+    EXPECT_EQ(Reports[0], L"IES to LDT|An unexpected error has occurred: 1 files processed, 0 failed, 0 skipped.");
 }
 
 TEST_F(TFileCommandsTest, UnderAFilterAConversionListsItsOutputInTheFullList) {

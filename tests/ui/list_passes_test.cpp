@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include "core/photometry.h"
 #include "main_window_fixture.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
@@ -159,6 +160,24 @@ TEST_F(TListPassesTest, AnotherCaptionKeywordRecaptionsAndKeepsTheSelectedFile) 
     EXPECT_TRUE(view.Enabled());
     EXPECT_FALSE(State().ListRefillLock);
     EXPECT_FALSE(Window->PanelProcessing().Visible());
+}
+
+TEST_F(TListPassesTest, ACloseAskedForStopsTheCaptionPassBeforeTheNextRow) {
+    // Many more rows than the gauge has pixels, so that one step of the gauge spans several rows.
+    State().List.Clear();
+    for (int index = 0; index < 2000; ++index) {
+        State().List.AddFile(L"", 0, std::make_unique<TiesData>(CreateIesData(std::to_wstring(index) + L".ies")), {});
+    }
+    Window->FolderListView().SetItemCount(State().List.Count());
+    State().CloseRequested = true;
+
+    Window->Passes().UpdateCaptionWidth(true, true);
+    const std::vector<std::wstring> captions = Captions();
+    EXPECT_EQ(
+        std::count_if(captions.begin(), captions.end(), [](const std::wstring& caption) { return !caption.empty(); }),
+        0);
+    EXPECT_EQ(PassesEnded, 1) << "the end of the pass carries out the close";
+    State().CloseRequested = false;
 }
 
 TEST_F(TListPassesTest, SortsFoldersFirstThenFilesByTextOrByNumber) {

@@ -361,6 +361,17 @@ TEST_F(TMainWindowLayoutTest, FoldingABoxMovesTheBoxesBelowAndFitsTheContents) {
     EXPECT_EQ(helper.Height(), helperHeight);
 }
 
+TEST_F(TMainWindowLayoutTest, TheIntegrationBoxOpensToItsDesignHeightWithItsButtonsInside) {
+    auto& box = *Window->Find<TGroupBoxEx>(L"GroupBoxExIntegration");
+    box.SetCollapsed(false);
+    ASSERT_TRUE(PumpUntil([&] { return box.Height() == box.HeightExpanded(); }));
+    EXPECT_EQ(box.Height(), 128);
+    for (const wchar_t* name : {L"SpeedButton3dsmax", L"SpeedButtonShell1", L"SpeedButtonShellNone"}) {
+        EXPECT_LE(Window->FindControl(name)->Bottom(), box.ClientHeight()) << Narrow(name);
+    }
+    HoldForScreenshot("integration");
+}
+
 // The width that a caption needs in the control's font.
 SIZE TextExtent(const TControl& control, const std::wstring& text, UINT format) {
     const HDC dc = GetDC(nullptr);

@@ -11,6 +11,7 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/window_driver.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/main_window.h"
 #include "ui/main/settings.h"
 
@@ -120,6 +121,8 @@ TEST_F(TSettingsTest, SavedSettingsComeBackInAFreshWindow) {
         before.SetBounds(50, 60, 900, 700);
         Named<TCheckBox>(before, L"CheckBoxSort").SetState(TCheckState::Grayed);
         Named<TCheckBox>(before, L"CheckBoxAA").SetState(TCheckState::Unchecked);
+        // Grayed by its right button only, yet kept as any grayed box.
+        Named<TCheckBox>(before, L"CheckBoxSmooth").SetState(TCheckState::Grayed);
         Named<TCheckBox>(before, L"CheckBoxMatchCase").SetState(TCheckState::Checked);
         Named<TCheckBox>(before, L"CheckBoxFWHM").SetState(TCheckState::Checked);
         Named<TRadioButton>(before, L"RadioButtonThumbnails").SetChecked(true);
@@ -159,6 +162,7 @@ TEST_F(TSettingsTest, SavedSettingsComeBackInAFreshWindow) {
     EXPECT_EQ(after.Height(), 700);
     EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxSort").State(), TCheckState::Grayed);
     EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxAA").State(), TCheckState::Unchecked);
+    EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxSmooth").State(), TCheckState::Grayed);
     EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxMatchCase").State(), TCheckState::Checked);
     EXPECT_EQ(Named<TCheckBox>(after, L"CheckBoxFWHM").State(), TCheckState::Unchecked) << "FWHM is never written";
     EXPECT_TRUE(Named<TRadioButton>(after, L"RadioButtonThumbnails").Checked());
@@ -193,6 +197,14 @@ TEST_F(TSettingsTest, SavedSettingsComeBackInAFreshWindow) {
     EXPECT_FALSE(dialog.LiveSplitter);
     EXPECT_EQ(dialog.RenderFolder, L"C:\\Renders");
     EXPECT_EQ(dialog.PictureFilterIndex, 3);
+
+    // A window that reads the file as it is made checks its menu's items as the boxes stand.
+    Windows.push_back(CreateForm<TMainWindow>(TMainWindowOptions{.SettingsPath = IniPath()}));
+    const TListMenu& menu = *Windows.back()->Parts().Menu;
+    EXPECT_TRUE(menu.Item(L"Luminaire1")->Checked);
+    EXPECT_FALSE(menu.Item(L"Filename1")->Checked);
+    EXPECT_FALSE(menu.Item(L"Sort1")->Checked) << "a grayed box is not checked";
+    EXPECT_TRUE(menu.Item(L"Thumbnails1")->Checked);
 }
 
 TEST_F(TSettingsTest, BadValuesTakeTheirDefaultsTheRestLoadsAndTheFailureIsToldOnce) {

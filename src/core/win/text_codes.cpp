@@ -69,3 +69,8 @@ char LocaleDecimalSeparator() {
     const int size = WideCharToMultiByte(CP_ACP, 0, separator, 1, bytes, 4, nullptr, &defaulted);
     return size == 1 && !defaulted ? bytes[0] : '.';
 }
+
+bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {
+    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.data(), static_cast<int>(a.size()), b.data(),
+                          static_cast<int>(b.size())) == CSTR_EQUAL;
+}

@@ -20,10 +20,13 @@
 #include "ui/main/list_input.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_window.h"
+#include "ui/main/printing.h"
 #include "ui/main/thumbnails.h"
 
 #include <commctrl.h>
 #include <shellapi.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -188,15 +191,12 @@ void TListMenu::Build() {
     sort.ShortCut = {VK_F9, TShiftState::Ctrl};
     named_[L"Sort1"] = &sort;
     Bind(L"Sort1", [this] { Sort1Click(); });
-    if (const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption")) {
-        const int index = caption->ItemIndex();
-        if (index >= 0 && index < 7) {
-            arrange.Items()[static_cast<std::size_t>(index)]->Checked = true;
-        }
+    // The box's handler sorts and keeps the item's check in step; the settings' load runs it once.
+    if (auto* box = parts_.Window.Find<TCheckBox>(L"CheckBoxSort")) {
+        box->OnClick = [this](TControl&) { CheckBoxSortClick(); };
+        sort.Checked = box->Checked();
     }
-    if (const auto* box = parts_.Window.Find<TCheckBox>(L"CheckBoxSort")) {
-        sort.Checked = box->State() != TCheckState::Unchecked;
-    }
+    CheckArrangeItem();
 
     // The diagram strip's buttons carry the commands of the picture items. An item presses its button down rather
     // than turning it over, so that it shows an open render window again instead of closing it.
@@ -210,7 +210,7 @@ void TListMenu::Build() {
     };
     Bind(L"Open1", [this] { parts_.Commands->OpenClick(); });
     Bind(L"OpenNotepad1", [this] { parts_.Commands->OpenNotepadClick(); });
-    Bind(L"Print", clickButton(L"SpeedButtonPrint"));
+    Bind(L"Print", [this] { parts_.Printing->PrintClick(); });
     Bind(L"SaveBitmap", clickButton(L"SpeedButtonSave"));
     Bind(L"Render", clickButton(L"SpeedButtonRender"));
     Bind(L"Openfolder1", [this] { parts_.Commands->OpenFolderClick(); });
@@ -259,15 +259,28 @@ int TListMenu::Clicks(std::wstring_view name) const {
 }
 
 void TListMenu::ArrangeAllClick(TMenuItem& item) {
-    for (const auto& sibling : Item(L"Arrangeby1")->Items()) {
-        if (sibling->RadioItem) {
-            sibling->Checked = sibling.get() == &item;
-        }
-    }
     if (auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption")) {
         caption->SetItemIndex(static_cast<int>(item.Tag));
     }
+    // The caption change checks the item at the box's index.
     parts_.Passes->ComboBoxCaptionChange();
+}
+
+void TListMenu::CheckArrangeItem() {
+    const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
+    const int index = caption != nullptr ? std::max(caption->ItemIndex(), 0) : 0;
+    for (int i = 0; i < 7; ++i) {
+        Item(ArrangeNames[i])->Checked = i == index;
+    }
+}
+
+void TListMenu::CheckBoxSortClick() {
+    const auto* box = parts_.Window.Find<TCheckBox>(L"CheckBoxSort");
+    if (box == nullptr) {
+        return;
+    }
+    Item(L"Sort1")->Checked = box->Checked();
+    parts_.Passes->SortFileList(static_cast<int>(box->State()));
 }
 
 void TListMenu::Sort1Click() {
@@ -441,8 +454,8 @@ void TListMenu::SetPopupIcons() {
     }
 
     TMenuItem& openFolder = *Item(L"Openfolder1");
-    // The favourites' own glyph is not among the program's bitmaps yet; the submenu shows without one.
-    Item(L"Favorites1")->ImageIndex = -1;
+    // The submenu has its glyph beside the other folder items only.
+    Item(L"Favorites1")->ImageIndex = openFolder.Visible ? AddGlyph(list, L"GLYPH_FAVORITE") : -1;
     openFolder.ImageIndex = -1;
     if (openFolder.Visible) {
         if (const ITEMIDLIST* pidl = GetNodePidl(SelectedRowNode())) {

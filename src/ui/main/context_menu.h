@@ -57,10 +57,16 @@ public:
     // Gives an item its command; choosing it and its shortcut run that, counted.
     void Bind(std::wstring_view name, std::function<void()> action);
 
+    // "Sort": the box sorts the list by its state and the menu item shows whether it is checked; the item turns
+    // the box over.
+    void CheckBoxSortClick();
+    void Sort1Click();
+    // The "Arrange by" item of the caption box's index is the checked one (the first for no index).
+    void CheckArrangeItem();
+
 private:
     void Build();
     void ArrangeAllClick(TMenuItem& item);
-    void Sort1Click();
     void ResetArrangeCaptions();
     void RebuildFavoritesMenu();
     void SetPopupIcons();

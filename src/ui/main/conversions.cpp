@@ -32,11 +32,6 @@ constexpr int TypeA = 3;
 // The list's own image for files that this program wrote.
 constexpr int ChangedImage = 3;
 
-bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                          static_cast<int>(b.size())) == CSTR_EQUAL;
-}
-
 } // namespace
 
 std::wstring ConversionSummary(const TConversionCounts& counts, bool fixAbsChecked, const std::wstring& single) {
@@ -48,8 +43,9 @@ std::wstring ConversionSummary(const TConversionCounts& counts, bool fixAbsCheck
         return L"An unexpected error has occurred: " + std::to_wstring(counts.Processed) + L" files processed, " +
                std::to_wstring(counts.Failed) + L" failed, " + std::to_wstring(counts.Skipped) + L" skipped.";
     }
+    // The conversion's own message already carries its warning.
     if (counts.Selected == 1 && counts.Processed == 1) {
-        return single + warning;
+        return single;
     }
     return BatchSummaryText(counts.Selected, counts.Processed, counts.Failed, counts.Skipped, warning);
 }
@@ -123,9 +119,9 @@ void TConversions::ConvertSelectedFiles(TConversion conversion, TFileKind kind) 
             list.EndUpdate();
         });
         for (const TRowId id : rows) {
+            // A row that an output of this run has replaced counts nowhere.
             TVirtualItem* row = list.FindRow(id);
             if (row == nullptr || !row->Data) {
-                ++counts.Failed;
                 continue;
             }
             if (row->Data->Kind != kind) {

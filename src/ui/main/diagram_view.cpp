@@ -20,7 +20,6 @@
 #include "ui/render_window.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -31,22 +30,19 @@ enum class TRepaint : unsigned char { PaintBox, List, Both };
 struct TSwitchBox {
     const wchar_t* Name;
     bool TQuickDrawOptions::*Field;
-    // The switch is on for a grayed box too.
-    bool OnWhenGrayed;
     TRepaint Repaint;
 };
 
 constexpr TSwitchBox SwitchBoxes[] = {
-    {L"CheckBoxAA", &TQuickDrawOptions::AntiAlias, false, TRepaint::Both},
-    {L"CheckBoxAAthumb", &TQuickDrawOptions::AAThumbnails, false, TRepaint::List},
-    {L"CheckBoxSmooth", &TQuickDrawOptions::Smooth, true, TRepaint::Both},
-    {L"CheckBoxHQicons", &TQuickDrawOptions::HQIcons, false, TRepaint::Both},
-    {L"CheckBoxStretch", &TQuickDrawOptions::Stretch, false, TRepaint::PaintBox},
-    {L"CheckBoxAbsValues", &TQuickDrawOptions::AbsValues, false, TRepaint::PaintBox},
-    {L"CheckBoxLabels", &TQuickDrawOptions::TextLabels, false, TRepaint::PaintBox},
-    {L"CheckBoxWarning", &TQuickDrawOptions::ShowWarningIcon, false, TRepaint::Both},
+    {L"CheckBoxAA", &TQuickDrawOptions::AntiAlias, TRepaint::Both},
+    {L"CheckBoxAAthumb", &TQuickDrawOptions::AAThumbnails, TRepaint::List},
+    {L"CheckBoxHQicons", &TQuickDrawOptions::HQIcons, TRepaint::Both},
+    {L"CheckBoxStretch", &TQuickDrawOptions::Stretch, TRepaint::PaintBox},
+    {L"CheckBoxAbsValues", &TQuickDrawOptions::AbsValues, TRepaint::PaintBox},
+    {L"CheckBoxLabels", &TQuickDrawOptions::TextLabels, TRepaint::PaintBox},
+    {L"CheckBoxWarning", &TQuickDrawOptions::ShowWarningIcon, TRepaint::Both},
     // Grayed shows the thumbnails' flux label without the icon, so the icon is on only when checked.
-    {L"CheckBoxAbsPhotometric", &TQuickDrawOptions::ShowAbsVovuradIcon, false, TRepaint::Both},
+    {L"CheckBoxAbsPhotometric", &TQuickDrawOptions::ShowAbsVovuradIcon, TRepaint::Both},
 };
 
 // Three-state boxes of other concerns that switch by the right button the same way.
@@ -55,15 +51,6 @@ constexpr const wchar_t* RightSwitchedBoxes[] = {L"CheckBoxCalcFlux", L"CheckBox
 
 constexpr TShiftState Pressed(TShiftState keys, TShiftState button) {
     return keys | button;
-}
-
-template <typename T>
-T& Named(const TMainWindow& window, const wchar_t* name) {
-    T* control = window.Find<T>(name);
-    if (control == nullptr) {
-        throw std::logic_error("the main window lacks a control of the diagram view");
-    }
-    return *control;
 }
 
 void Toggle(TCheckBox& box) {
@@ -154,8 +141,7 @@ void TDiagramView::WireOptionBoxes() {
     for (const TSwitchBox& row : SwitchBoxes) {
         TCheckBox& box = Box(row.Name);
         box.OnClick = [this, &box, row](TControl&) {
-            parts_.State.Options.*row.Field =
-                row.OnWhenGrayed ? box.State() != TCheckState::Unchecked : box.State() == TCheckState::Checked;
+            parts_.State.Options.*row.Field = box.State() == TCheckState::Checked;
             switch (row.Repaint) {
             case TRepaint::PaintBox:
                 RepaintPaintBox();
@@ -187,6 +173,7 @@ void TDiagramView::WireOptionBoxes() {
             RightClickSwitchCheckBox(sender, button, shift);
         };
     }
+    Box(L"CheckBoxSmooth").OnClick = [this](TControl&) { CheckBoxSmoothClick(); };
     Box(L"CheckBoxSmooth").OnMouseDown = [this](TControl&, TMouseButton button, TShiftState, int, int) {
         CheckBoxSmoothMouseDown(button);
     };
@@ -194,6 +181,12 @@ void TDiagramView::WireOptionBoxes() {
                                                         int) {
         CheckBoxAbsPhotometricMouseDown(sender, button, shift);
     };
+}
+
+void TDiagramView::CheckBoxSmoothClick() {
+    // Grayed is the smoothed diagram with the finer resampling, which the mouse-down has already asked for.
+    parts_.State.Options.Smooth = Box(L"CheckBoxSmooth").State() != TCheckState::Unchecked;
+    RepaintPaintBoxListView();
 }
 
 void TDiagramView::CheckBoxSmoothMouseDown(TMouseButton button) {

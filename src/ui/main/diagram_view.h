@@ -70,6 +70,7 @@ private:
     void TrackBarDegreeChange();
     void SpeedButtonFitClick();
     void SpeedButtonOrthoClick();
+    void CheckBoxSmoothClick();
     void CheckBoxSmoothMouseDown(TMouseButton button);
     void CheckBoxAbsPhotometricMouseDown(TControl& sender, TMouseButton button, TShiftState shift);
     void WireOptionBoxes();

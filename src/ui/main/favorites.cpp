@@ -11,7 +11,6 @@
 #include "toolkit/list_view.h"
 #include "toolkit/tree_view.h"
 #include "ui/main/folder_navigation.h"
-#include "ui/main/list_filter.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
@@ -283,12 +282,9 @@ void TFavorites::ApplyFavoriteStateAt(int index) {
     }
     if (Checked(L"CheckBoxFavCaptions") && key != caption->ItemIndex()) {
         caption->SetItemIndex(key);
+        // The caption change also filters the new captions again.
         if (parts_.Passes != nullptr) {
             parts_.Passes->ComboBoxCaptionChange();
-        }
-        // The new captions are filtered again when a filter is set.
-        if (parts_.Filter != nullptr) {
-            parts_.Filter->Reapply();
         }
     }
 }

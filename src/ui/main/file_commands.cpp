@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "core/paths.h"
 #include "core/scope_guard.h"
 #include "core/win/file_system.h"
 #include "shell/com_ptr.h"
@@ -16,13 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-std::wstring WithBackslash(std::wstring folder) {
-    if (!folder.empty() && folder.back() != L'\\') {
-        folder += L'\\';
-    }
-    return folder;
-}
 
 std::wstring SystemFolder() {
     wchar_t buffer[MAX_PATH] = {};
@@ -39,7 +33,7 @@ std::optional<TShellCommand> NotepadCommand(const std::wstring& path) {
     if (path.empty()) {
         return std::nullopt;
     }
-    return TShellCommand{WithBackslash(SystemFolder()) + L"notepad.exe", L"\"" + path + L"\""};
+    return TShellCommand{IncludeTrailingBackslashW(SystemFolder()) + L"notepad.exe", L"\"" + path + L"\""};
 }
 
 TFileCommands::TFileCommands(TMainParts& parts) : parts_(parts) {
@@ -95,10 +89,10 @@ std::wstring TFileCommands::SelectedFolderPath() const {
     if (index >= 0 && index < list.FileRowStart() && index < list.Count()) {
         const TVirtualItem& row = list.Item(index);
         if (row.Pidl) {
-            return WithBackslash(PidlToParsingName(row.Pidl.Get()));
+            return IncludeTrailingBackslashW(PidlToParsingName(row.Pidl.Get()));
         }
     }
-    return WithBackslash(list.FolderPath());
+    return IncludeTrailingBackslashW(list.FolderPath());
 }
 
 void TFileCommands::ShellExecuteFolder(const wchar_t* verb) {
@@ -142,7 +136,7 @@ std::vector<TRowId> TFileCommands::SelectedFileRows() const {
 
 std::vector<std::wstring> TFileCommands::SelectedFilePaths() const {
     const TVirtualList& list = parts_.State.List;
-    const std::wstring folder = WithBackslash(list.FolderPath());
+    const std::wstring folder = IncludeTrailingBackslashW(list.FolderPath());
     std::vector<std::wstring> paths;
     for (const TRowId id : SelectedFileRows()) {
         paths.push_back(folder + list.FindRow(id)->Data->FileName);
@@ -167,7 +161,7 @@ void TFileCommands::DeleteListItems(const std::vector<TRowId>& rows) {
     TVirtualList& list = state.List;
     TListView& view = parts_.Window.FolderListView();
     const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
-    const std::wstring folder = WithBackslash(list.FolderPath());
+    const std::wstring folder = IncludeTrailingBackslashW(list.FolderPath());
     bool currentGone = false;
     {
         // The list's change events wait until the rows and the selection agree again.

@@ -12,12 +12,15 @@
 #include "toolkit/form.h"
 #include "toolkit/label.h"
 #include "toolkit/list_view.h"
+#include "toolkit/list_view_update.h"
 #include "toolkit/radio_button.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/favorites.h"
 #include "ui/main/file_selection.h"
 #include "ui/main/list_filter.h"
+#include "ui/main/list_input.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
@@ -40,32 +43,6 @@ public:
 
 private:
     TTreeView& tree_;
-};
-
-// Holds the list view's drawing for a scope; nested holds draw once, at the outermost end.
-class TListUpdate {
-public:
-    explicit TListUpdate(TListView& list) : list_(list) {
-        held_ = list_.Handle() != nullptr && GetPropW(list_.Handle(), Property) == nullptr;
-        if (held_) {
-            SetPropW(list_.Handle(), Property, list_.Handle());
-            SendMessageW(list_.Handle(), WM_SETREDRAW, FALSE, 0);
-        }
-    }
-    ~TListUpdate() {
-        if (held_) {
-            RemovePropW(list_.Handle(), Property);
-            SendMessageW(list_.Handle(), WM_SETREDRAW, TRUE, 0);
-            InvalidateRect(list_.Handle(), nullptr, TRUE);
-        }
-    }
-    TListUpdate(const TListUpdate&) = delete;
-    TListUpdate& operator=(const TListUpdate&) = delete;
-
-private:
-    static constexpr wchar_t Property[] = L"CandorixListHeld";
-    TListView& list_;
-    bool held_ = false;
 };
 
 // The list model's update: its handlers and the tree's events skip their work meanwhile.
@@ -218,7 +195,10 @@ void TFolderNavigation::UpdateTreeView() {
 }
 
 void TFolderNavigation::Refresh() {
-    // Saving the favourite state of the folder on show comes with the favourites.
+    // The rebuild forgets the listed folder, so a favourite's look is kept first; the new listing applies it.
+    if (parts_.Favorites != nullptr) {
+        parts_.Favorites->StoreFavoriteState(GetNodePidl(tree_.Selected()));
+    }
     TKeepFocus focus(parts_.Window);
     const TListUpdate listUpdate(list_);
     TTreeState saved;
@@ -293,6 +273,9 @@ void TFolderNavigation::TreeChange(TTreeNode* node) {
         if (!Checked(L"CheckBoxKeep")) {
             if (auto* caption = window.Find<TComboBox>(L"ComboBoxCaption")) {
                 caption->SetItemIndex(0);
+            }
+            if (parts_.Menu != nullptr) {
+                parts_.Menu->CheckArrangeItem();
             }
         }
         OpenFolderNode(*node);
@@ -409,10 +392,10 @@ void TFolderNavigation::TreeCollapsing(TTreeNode* node, bool& allow) {
 
 void TFolderNavigation::TreeKeyDown(WORD& key, TShiftState shift) {
     if (key == 'A' && shift == TShiftState::Ctrl) {
-        // Every file row, as the list's own Ctrl+A does.
-        for (int index = parts_.State.List.FileRowStart(); index < list_.ItemCount(); ++index) {
-            list_.SetSelected(index, true);
+        if (parts_.Input != nullptr) {
+            parts_.Input->SelectAllFiles();
         }
+        key = 0;
     } else if (key == VK_UP || key == VK_DOWN) {
         parts_.State.TreeChangeEnabled = false;
     } else if (shift == TShiftState::Alt) {

@@ -8,6 +8,7 @@
 #include "toolkit/combo_box.h"
 #include "toolkit/edit.h"
 #include "toolkit/list_view.h"
+#include "toolkit/list_view_update.h"
 #include "toolkit/panel.h"
 #include "toolkit/popup_menu.h"
 #include "toolkit/radio_button.h"
@@ -72,17 +73,6 @@ constexpr TCtrlKey CtrlKeys[] = {
 // Splitter1 keeps the diagram panel above this height and this much of the window below it.
 constexpr int DiagramMinHeight = 150;
 constexpr int DiagramRoomLeft = 90;
-
-// Runs a handler after the one that an event already had, so that two concerns can share the event.
-template <typename TEvent, typename THandler>
-void Chain(TEvent& event, THandler handler) {
-    event = [earlier = event, handler](auto&&... args) {
-        if (earlier) {
-            earlier(args...);
-        }
-        handler(args...);
-    };
-}
 
 // The windows whose wheel messages the hook hands on; one per main window of the thread.
 std::vector<TListInput*> WheelTargets;
@@ -397,9 +387,12 @@ void TListInput::RunDoubleClickAction() {
 
 void TListInput::SelectAllFiles() {
     TListView& list = parts_.Window.FolderListView();
-    const int count = list.ItemCount();
-    for (int row = static_cast<int>(list.Tag); row < count; ++row) {
-        list.SetSelected(row, true);
+    {
+        const TListUpdate update(list);
+        const int count = list.ItemCount();
+        for (int row = static_cast<int>(list.Tag); row < count; ++row) {
+            list.SetSelected(row, true);
+        }
     }
     list.SetFocus();
 }

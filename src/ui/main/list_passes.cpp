@@ -4,6 +4,7 @@
 
 #include "core/file_io.h"
 #include "core/ies_reader.h"
+#include "core/paths.h"
 #include "core/photometric_loader.h"
 #include "core/scope_guard.h"
 #include "core/text_codes.h"
@@ -19,6 +20,7 @@
 #include "toolkit/panel.h"
 #include "toolkit/radio_button.h"
 #include "toolkit/threads.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/list_filter.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
@@ -45,13 +47,6 @@ constexpr int ProcessingWidth = 209;
 constexpr int ProcessingMargin = 8;
 // The list style's column is this much wider than its widest caption, for the icon and the gaps.
 constexpr int ColumnExtra = 32;
-
-std::wstring WithBackslash(std::wstring folder) {
-    if (!folder.empty() && folder.back() != L'\\') {
-        folder += L'\\';
-    }
-    return folder;
-}
 
 // The keyword caption of a read, valid file: its information line `keyLine` (1 is the file name itself).
 std::string KeywordOf(const TiesData& data, int keyLine) {
@@ -114,20 +109,6 @@ int CompareRowsLogical(const TVirtualItem& a, const TVirtualItem& b) {
     return CompareFolderRows(a, b);
 }
 
-// A memory device context with the list's font, for measuring captions on any thread.
-class TMeasureDC {
-public:
-    explicit TMeasureDC(HFONT font) : dc_(CreateCompatibleDC(nullptr)) { old_ = SelectObject(dc_.Get(), font); }
-    ~TMeasureDC() { SelectObject(dc_.Get(), old_); }
-    TMeasureDC(const TMeasureDC&) = delete;
-    TMeasureDC& operator=(const TMeasureDC&) = delete;
-    HDC Get() const { return dc_.Get(); }
-
-private:
-    TMemoryDC dc_;
-    HGDIOBJ old_ = nullptr;
-};
-
 } // namespace
 
 TListPasses::TListPasses(TMainParts& parts) : parts_(parts) {
@@ -174,7 +155,7 @@ bool TListPasses::ParseRow(TVirtualItem& row, const std::wstring& folder, bool r
     }
     TiesData& data = *row.Data;
     data.State = TLoadState::Reading;
-    const std::wstring path = WithBackslash(folder) + data.FileName;
+    const std::wstring path = IncludeTrailingBackslashW(folder) + data.FileName;
     const std::string text = ReadFileText(path);
     if (text.empty()) {
         return false;
@@ -275,7 +256,7 @@ void TListPasses::UpdateCaptionWidth(bool threaded, bool progress) {
     const int boundary = list.FileRowStart();
     int widest = 0;
     {
-        const TMeasureDC dc(view.FontHandle());
+        const TFontDC dc(view.FontHandle());
         for (int index = 0; index < boundary; ++index) {
             widest = std::max(widest, MeasureCaption(dc.Get(), list.Item(index).WideName));
         }
@@ -314,9 +295,10 @@ int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress
     int widest = maxWidth;
 
     TThread worker([&](TThread& self) {
-        const TMeasureDC dc(font);
+        const TFontDC dc(font);
         int counted = 0;
-        for (int index = first; index <= last && !self.Terminated(); ++index) {
+        // A close asked for meanwhile stops the pass before the next row.
+        for (int index = first; index <= last && !self.Terminated() && !state.CloseRequested; ++index) {
             TVirtualItem& row = list.Item(index);
             if (!row.Data) {
                 continue;
@@ -328,15 +310,9 @@ int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress
             widest = std::max(widest, MeasureCaption(dc.Get(), row.WideName));
             if (++counted == perStep) {
                 counted = 0;
-                // A close asked for meanwhile stops the pass after this row.
-                Synchronize([&, perStep] {
-                    if (progress) {
-                        AdvanceProgress(perStep);
-                    }
-                    if (state.CloseRequested) {
-                        self.Terminate();
-                    }
-                });
+                if (progress) {
+                    Synchronize([&, perStep] { AdvanceProgress(perStep); });
+                }
             }
         }
     });
@@ -399,6 +375,9 @@ void TListPasses::ComboBoxCaptionChange() {
     const TFlagScope lock(state.ListRefillLock, true);
     const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
     view.SetEnabled(false);
+    if (parts_.Menu != nullptr) {
+        parts_.Menu->CheckArrangeItem();
+    }
     const TScopeExit restore([&] {
         HideProcessing();
         view.SetEnabled(true);

@@ -19,7 +19,6 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -27,15 +26,6 @@ namespace {
 // The read-out's margin: every diagram on the paint box leaves this many pixels outside its full radius.
 constexpr int ReadoutMargin = 10;
 constexpr wchar_t ReadoutTemplate[] = L"Intensity 9 999";
-
-template <typename T>
-T& Named(const TMainWindow& window, const wchar_t* name) {
-    T* control = window.Find<T>(name);
-    if (control == nullptr) {
-        throw std::logic_error("the main window lacks a control of the magnifier");
-    }
-    return *control;
-}
 
 // Rounding as everywhere in the program: to the nearest, halves to even.
 int Nearest(double value) {

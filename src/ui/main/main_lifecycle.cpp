@@ -21,6 +21,7 @@
 #include "toolkit/paint_box.h"
 #include "toolkit/panel.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/context_menu.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/dpi_scaling.h"
 #include "ui/main/folder_navigation.h"
@@ -33,9 +34,6 @@
 #include <shellapi.h>
 
 namespace {
-
-// The message that the window posts to itself at its first showing, to come to the front once the splash is gone.
-constexpr UINT WMDeferredStart = 1976;
 
 struct THintRow {
     const wchar_t* Control;
@@ -182,6 +180,8 @@ void TMainWindow::FormCreate() {
     state_.TreeChangeEnabled = true;
     ProbeSystem();
     navigation_->BuildTree();
+    // The settings have set the caption box without its change event.
+    menu_->CheckArrangeItem();
     DetectDisplayScaling();
     diagram_->InitOptions();
     if (options_.Desktop) {

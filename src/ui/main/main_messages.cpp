@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr UINT WMDeferredStart = 1976;
 constexpr UINT WMDpiChanged = 0x02E0;
 
 // The parameters of a zero-terminated command line, without the program's name.

@@ -5,6 +5,7 @@
 #include "ui/file_list_model.h"
 #include "ui/folder_history.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -45,7 +46,8 @@ struct TMainState {
     // List passes that run now; a close asked for meanwhile waits for the outermost one (list passes).
     int BusyDepth = 0;
     bool Busy() const { return BusyDepth > 0; }
-    bool CloseRequested = false;
+    // Read also by a caption pass's worker, before each row.
+    std::atomic<bool> CloseRequested = false;
     // Runs when the outermost pass has ended (main window: carries out a held-back close).
     std::function<void()> OnPassesEnded;
     // Set while the list is emptied or refilled; the list's change events then do nothing.
@@ -103,6 +105,17 @@ public:
 private:
     TMainState& state_;
 };
+
+// Runs a handler after the one that an event already had, so that two concerns can share the event.
+template <typename TEvent, typename THandler>
+void Chain(TEvent& event, THandler handler) {
+    event = [earlier = event, handler](auto&&... args) {
+        if (earlier) {
+            earlier(args...);
+        }
+        handler(args...);
+    };
+}
 
 // Sets a flag for a scope and puts back what it was.
 class TFlagScope {

@@ -306,18 +306,16 @@ void TMainWindow::BuildLeftColumn() {
     struct TDiagramButton {
         const wchar_t* Name;
         const wchar_t* Glyph;
-        const wchar_t* Hint;
         int Group;
         bool Down;
         bool Enabled;
     };
     static constexpr TDiagramButton buttons[] = {
-        {L"SpeedButtonFit", L"GLYPH_FIT", L"Fit diagram\rLeft click at diagram / Ctrl-F", 2, false, true},
-        {L"SpeedButtonOrtho", L"GLYPH_ORTHO", L"Show orthogonal diagram\rRight click at diagram / Ctrl-D", 3, true,
-         true},
-        {L"SpeedButtonRender", L"GLYPH_RENDER", L"Render...\rCtrl-R", 5, false, false},
-        {L"SpeedButtonPrint", L"GLYPH_PRINT", L"Print...\rCtrl-P", 4, false, false},
-        {L"SpeedButtonSave", L"GLYPH_SAVE", L"Export image...\rCtrl-S", 4, false, false},
+        {L"SpeedButtonFit", L"GLYPH_FIT", 2, false, true},
+        {L"SpeedButtonOrtho", L"GLYPH_ORTHO", 3, true, true},
+        {L"SpeedButtonRender", L"GLYPH_RENDER", 5, false, false},
+        {L"SpeedButtonPrint", L"GLYPH_PRINT", 4, false, false},
+        {L"SpeedButtonSave", L"GLYPH_SAVE", 4, false, false},
     };
     constexpr int buttonWidth = 26;
     int x = 2;
@@ -326,7 +324,6 @@ void TMainWindow::BuildLeftColumn() {
         button.Name = entry.Name;
         button.SetGlyph(LoadGlyphIcon(entry.Glyph));
         button.Flat = true;
-        button.Hint = entry.Hint;
         button.SetBounds(x, 2, buttonWidth, degreeHeight - 4);
         button.GroupIndex = entry.Group;
         button.AllowAllUp = true;
@@ -465,7 +462,7 @@ TGroupBoxEx& TMainWindow::BuildOptionBox(const TOptionBox& box, int top, int wid
             x = left + controlWidth + BesideGap;
         }
     }
-    group.SetHeight(lineTop + lineHeight + BoxMargin);
+    group.SetHeight(box.Height > 0 ? box.Height : lineTop + lineHeight + BoxMargin);
     group.SetVisible(box.Visible);
     if (box.Collapsed) {
         group.SetCollapsed(true);

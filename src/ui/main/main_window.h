@@ -4,6 +4,7 @@
 #include "ui/main/main_state.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 class TPanel;
@@ -40,6 +41,8 @@ struct TMainWindowOptions {
 // when a forwarded path had to wait.
 constexpr UINT WMOpenRequest = 1999;
 constexpr UINT WMRetryOpenRequest = WM_APP + 1;
+// The window posts this to itself at its first showing, to come to the front once the splash is gone.
+constexpr UINT WMDeferredStart = 1976;
 
 class TMainWindow : public TForm {
 public:
@@ -177,3 +180,13 @@ private:
     std::unique_ptr<TPictureExport> pictureExport_;
     TFormPtr<TWinSaveBitmap> saveBitmap_;
 };
+
+// The control of that name and kind, which the layout always makes: a missing one is a fault of the program.
+template <typename T>
+T& Named(const TMainWindow& window, std::wstring_view name) {
+    T* control = window.Find<T>(name);
+    if (control == nullptr) {
+        throw std::logic_error("the main window lacks a control of its layout");
+    }
+    return *control;
+}

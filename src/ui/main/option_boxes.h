@@ -53,6 +53,8 @@ struct TOptionBox {
     bool Collapsed;
     bool Visible;
     std::span<const TOptionRow> Rows;
+    // The height when open; 0 fits the rows.
+    int Height = 0;
 };
 
 // The boxes from the top of the panel down.

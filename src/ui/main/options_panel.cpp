@@ -18,7 +18,6 @@
 #include "ui/main/thumbnails.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -33,26 +32,6 @@ int PointerScreenY() {
     POINT point{};
     GetCursorPos(&point);
     return point.y;
-}
-
-template <typename T>
-T& Named(const TMainWindow& window, const wchar_t* name) {
-    T* control = window.Find<T>(name);
-    if (control == nullptr) {
-        throw std::logic_error("the main window lacks a control of the options panel");
-    }
-    return *control;
-}
-
-// Runs a handler after the one that an event already had, so that two concerns can share the event.
-template <typename TEvent, typename THandler>
-void Chain(TEvent& event, THandler handler) {
-    event = [earlier = event, handler](auto&&... args) {
-        if (earlier) {
-            earlier(args...);
-        }
-        handler(args...);
-    };
 }
 
 BOOL CALLBACK CollectForm(HWND window, LPARAM found) {

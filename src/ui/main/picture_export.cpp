@@ -1,6 +1,7 @@
 #include "ui/main/picture_export.h"
 
 #include "core/paths.h"
+#include "core/text_codes.h"
 #include "core/win/file_system.h"
 #include "core/win/system_messages.h"
 #include "shell/item_id_lists.h"
@@ -24,11 +25,6 @@ constexpr int ExportTypeBoxId = 10;
 constexpr UINT_PTR ExportTypeSubclassId = 1;
 constexpr std::uint32_t DialogFlagsUsed = DialogFlags::RestorePosition | DialogFlags::RestoreSize |
                                           DialogFlags::KeepPreviewWidth | DialogFlags::CycleBackground;
-
-bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
-    return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE) ==
-           CSTR_EQUAL;
-}
 
 bool Readable(const TiesData& data) {
     return data.State == TLoadState::Parsed && !data.Ies.Invalid;

@@ -166,9 +166,12 @@ void TPrinting::SpeedButtonPrintClick() {
 }
 
 void TPrinting::PrintClick() {
-    if (auto* button = parts_.Window.Find<TSpeedButton>(L"SpeedButtonPrint")) {
-        button->SetDown(true);
+    // The key of the menu item reaches here also while the button says there is nothing to print.
+    auto* button = parts_.Window.Find<TSpeedButton>(L"SpeedButtonPrint");
+    if (button == nullptr || !button->Enabled()) {
+        return;
     }
+    button->SetDown(true);
     SpeedButtonPrintClick();
 }
 

@@ -178,7 +178,8 @@ void LoadBox(TGroupBoxEx& box, TValueReader& in, bool collapsedDefault) {
             }
         } else if (auto* check = dynamic_cast<TCheckBox*>(child.get())) {
             const int current = static_cast<int>(check->State());
-            const int state = in.Integer(section, key, current, 0, check->AllowGrayed ? 2 : 1);
+            // A box whose third state only the program sets keeps it too.
+            const int state = in.Integer(section, key, current, 0, 2);
             // The click handler runs once either way, so that every option takes effect.
             if (state == current) {
                 check->Click();

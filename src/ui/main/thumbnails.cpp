@@ -65,20 +65,6 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
-// A memory DC with the list view's font, for measuring captions as the list view will draw them.
-class TFontDC {
-public:
-    explicit TFontDC(HFONT font) : dc_(CreateCompatibleDC(nullptr)), old_(SelectObject(dc_.Get(), font)) {}
-    ~TFontDC() { SelectObject(dc_.Get(), old_); }
-    TFontDC(const TFontDC&) = delete;
-    TFontDC& operator=(const TFontDC&) = delete;
-    HDC Get() const { return dc_.Get(); }
-
-private:
-    TMemoryDC dc_;
-    HGDIOBJ old_;
-};
-
 int TextHeight(HDC dc, const std::wstring& text, int width) {
     RECT rect{0, 0, width, 0};
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect, CaptionFormat | DT_CALCRECT);
