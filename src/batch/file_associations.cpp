@@ -115,7 +115,7 @@ std::wstring DataText(TData data, const TAssociation& association) {
     return {};
 }
 
-void SetString(const std::wstring& path, const std::wstring& name, const std::wstring& text, TResultPair& result) {
+void SetRegString(const std::wstring& path, const std::wstring& name, const std::wstring& text, TResultPair& result) {
     TRegistryKey key;
     const LSTATUS opened = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                            KEY_SET_VALUE | View, nullptr, key.Receive(), nullptr);
@@ -272,8 +272,8 @@ void WriteAssociation(const TAssociation& association, TResultPair& result) {
             return;
         }
         const std::wstring name = row.NamedByProgId ? std::wstring(association.ProgId) : std::wstring();
-        SetString(KeyPath(row.Key, association.Extension, association.ProgId), name, DataText(row.Data, association),
-                  result);
+        SetRegString(KeyPath(row.Key, association.Extension, association.ProgId), name, DataText(row.Data, association),
+                     result);
     }
 }
 

@@ -77,12 +77,12 @@ TEST_F(TFavoritesTest, AddingTakesTheListedFolderOnceAndRemovingSelectsTheNextIt
     auto& remove = Named<TButton>(L"ButtonRemove");
     auto& box = Named<TListBox>(L"ListBoxFavorites");
     Open(FolderB);
-    Favorites().AddToFavoritesClick();
-    Favorites().AddToFavoritesClick();
+    Favorites().AddToFavorites1Click();
+    Favorites().AddToFavorites1Click();
     EXPECT_EQ(Favorites().Count(), 1) << "a folder is a favourite once";
     EXPECT_FALSE(add.Enabled());
     Open(FolderA);
-    Favorites().AddToFavoritesClick();
+    Favorites().AddToFavorites1Click();
     ASSERT_EQ(Favorites().Count(), 2);
     // Sorted by name; the records keep the order in which they were added.
     EXPECT_EQ(box.ItemText(0), L"Alpha lamps");
@@ -165,7 +165,7 @@ TEST_F(TFavoritesTest, AFavoriteKeepsItsViewAndCaptionFromLeavingToOpening) {
 TEST_F(TFavoritesTest, FavoritesSurviveASaveAndALoadAlsoWhenTheirFolderIsGone) {
     const std::wstring gone = Scratch.Path(L"Gone lamps");
     Open(FolderA);
-    Favorites().AddToFavoritesClick();
+    Favorites().AddToFavorites1Click();
     Favorites().AddFavoriteByPath(gone, 0x12);
     Named<TComboBox>(L"ComboBoxCaption").SetItemIndex(2);
     Window->Settings().Save();

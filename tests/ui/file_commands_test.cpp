@@ -147,7 +147,7 @@ TEST_F(TFileCommandsTest, DeleteSendsTheSelectedFileToTheRecycleBinAndClearsTheV
     Select({L"a.ies", L"sub"});
     {
         const TConfirmer confirm;
-        Commands().DeleteClick();
+        Commands().Delete1Click();
     }
     EXPECT_FALSE(Scratch.Has(L"a.ies"));
     EXPECT_TRUE(Scratch.Has(L"sub\\a.ies")) << "a file of the same name elsewhere stays";
@@ -182,7 +182,7 @@ TEST_F(TFileCommandsTest, DeleteUnderAFilterUpdatesBothLists) {
     Select({L"absolute.ies"});
     {
         const TConfirmer confirm;
-        Commands().DeleteClick();
+        Commands().Delete1Click();
     }
     EXPECT_FALSE(Scratch.Has(L"absolute.ies"));
     EXPECT_EQ(FindRow(L"absolute.ies"), -1);
@@ -285,7 +285,7 @@ TEST_F(TFileCommandsTest, UnderAFilterAConversionListsItsOutputInTheFullList) {
 
 TEST_F(TFileCommandsTest, SaveAsTypeCWritesATypeCFile) {
     Select({L"flood.ies"});
-    Conversions().SaveAsTypeCClick();
+    Conversions().miSaveAsTypeCClick();
     ASSERT_EQ(Reports.size(), 1u) << "one report";
     EXPECT_NE(Reports[0].find(L"flood_C.ies"), std::wstring::npos) << Reports[0];
     const TiesData source = ReadBack(Scratch.Path(L"flood.ies"));
@@ -299,7 +299,7 @@ TEST_F(TFileCommandsTest, SaveAsTypeCWritesATypeCFile) {
     Select({L"bad.ies"});
     // Making the file current told the reader's refusal already; the command itself raises nothing.
     Errors.clear();
-    Conversions().SaveAsTypeCClick();
+    Conversions().miSaveAsTypeCClick();
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"1101|Unexpected error.");
 }

@@ -208,20 +208,20 @@ void TListMenu::Build() {
             }
         };
     };
-    Bind(L"Open1", [this] { parts_.Commands->OpenClick(); });
-    Bind(L"OpenNotepad1", [this] { parts_.Commands->OpenNotepadClick(); });
+    Bind(L"Open1", [this] { parts_.Commands->Open1Click(); });
+    Bind(L"OpenNotepad1", [this] { parts_.Commands->OpenNotepad1Click(); });
     Bind(L"Print", clickButton(L"SpeedButtonPrint"));
     Bind(L"SaveBitmap", clickButton(L"SpeedButtonSave"));
     Bind(L"Render", clickButton(L"SpeedButtonRender"));
-    Bind(L"Openfolder1", [this] { parts_.Commands->OpenFolderClick(); });
-    Bind(L"Explore1", [this] { parts_.Commands->ExploreClick(); });
-    Bind(L"AddToFavorites1", [this] { parts_.Favorites->AddToFavoritesClick(); });
-    Bind(L"Refresh", [this] { parts_.Navigation->Refresh(); });
-    Bind(L"Delete1", [this] { parts_.Commands->DeleteClick(); });
+    Bind(L"Openfolder1", [this] { parts_.Commands->Openfolder1Click(); });
+    Bind(L"Explore1", [this] { parts_.Commands->Explore1Click(); });
+    Bind(L"AddToFavorites1", [this] { parts_.Favorites->AddToFavorites1Click(); });
+    Bind(L"Refresh", [this] { parts_.Navigation->ButtonRefreshClick(); });
+    Bind(L"Delete1", [this] { parts_.Commands->Delete1Click(); });
     Bind(L"miConvertToLDT", [this] { parts_.Conversions->ConvertToLdtClick(); });
     Bind(L"miConvertToIES", [this] { parts_.Conversions->ConvertToIesClick(); });
-    Bind(L"miSaveAsTypeC", [this] { parts_.Conversions->SaveAsTypeCClick(); });
-    Bind(L"miCopytoClipboard", [this] { parts_.Input->CopyFileNameClick(); });
+    Bind(L"miSaveAsTypeC", [this] { parts_.Conversions->miSaveAsTypeCClick(); });
+    Bind(L"miCopytoClipboard", [this] { parts_.Input->miCopytoClipboardClick(); });
     Bind(L"ShowOptionsPanel", [this] { parts_.Input->ShowOptionsPanelClick(); });
     // The compare window comes with its own window; until then the item only counts.
     Bind(L"ShowCompareWindow", [this] {
@@ -335,7 +335,7 @@ void TListMenu::UpdatePopupMenu() {
             rows.push_back(&parts_.State.List.Item(row));
         }
     }
-    const std::uint8_t kinds = SelectionKinds(rows);
+    const std::uint8_t kinds = GetSelectionKinds(rows);
     for (const auto& [name, bit] : {std::pair{L"miConvertToLDT", 2}, std::pair{L"miConvertToIES", 4}}) {
         TMenuItem& item = *Item(name);
         item.Visible = item.Enabled = (kinds & bit) != 0;

@@ -33,7 +33,7 @@ public:
     explicit TConversions(TMainParts& parts);
     void ConvertToLdtClick();
     void ConvertToIesClick();
-    void SaveAsTypeCClick();
+    void miSaveAsTypeCClick();
 
     // Shows a run's outcome (caption, text), and a failed single conversion (program code, system code, text);
     // message boxes unless replaced.

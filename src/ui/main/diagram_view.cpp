@@ -126,7 +126,7 @@ TDiagramView::TDiagramView(TMainParts& parts)
     slider_.SetFont({.Name = L"Tahoma", .Points = 8, .Bold = true});
     slider_.SetFontInfo({.Name = L"Tahoma", .Points = 8});
     slider_.EndUpdate();
-    slider_.OnChange = [this](TControl&) { TrackBarDegreeChange(); };
+    slider_.OnChange = [this](TControl&) { TrackBar_DegreeChange(); };
 
     paintBox_.OnPaint = [this](TControl&, HDC dc) { PaintBoxPaint(dc); };
     paintBox_.OnMouseDown = [this](TControl&, TMouseButton button, TShiftState shift, int x, int y) {
@@ -401,7 +401,7 @@ void TDiagramView::PaintBoxMouseDown(TMouseButton button, TShiftState shift, int
     }
 }
 
-void TDiagramView::TrackBarDegreeChange() {
+void TDiagramView::TrackBar_DegreeChange() {
     // Stored also when nothing is drawn, so that the next picture shows the plane that the slider shows.
     parts_.State.Options.PlaneIndex = slider_.Position();
     if (!slider_.Enabled()) {

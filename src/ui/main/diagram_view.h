@@ -67,7 +67,7 @@ private:
     void PaintBoxPaint(HDC dc);
     void PanelImageResize();
     void PaintBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    void TrackBarDegreeChange();
+    void TrackBar_DegreeChange();
     void SpeedButtonFitClick();
     void SpeedButtonOrthoClick();
     void CheckBoxSmoothMouseDown(TMouseButton button);

@@ -62,7 +62,7 @@ TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
     if (box_ != nullptr) {
         box_->SetItemHeight(FavoriteItemHeight);
         box_->OnDrawItem = [this](TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
-            DrawItem(box, index, dc, rect, state);
+            ListBoxFavoritesDrawItem(box, index, dc, rect, state);
         };
         box_->OnClick = [this](TControl&) {
             if (auto* remove = parts_.Window.Find<TButton>(L"ButtonRemove")) {
@@ -96,10 +96,10 @@ TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
         FavoriteHint(text, canShow, info);
     };
     if (auto* add = window.Find<TButton>(L"ButtonAdd")) {
-        add->OnClick = [this](TControl&) { AddToFavoritesClick(); };
+        add->OnClick = [this](TControl&) { AddToFavorites1Click(); };
     }
     if (auto* remove = window.Find<TButton>(L"ButtonRemove")) {
-        remove->OnClick = [this](TControl&) { RemoveClick(); };
+        remove->OnClick = [this](TControl&) { ButtonRemoveClick(); };
     }
     if (auto* keep = window.Find<TCheckBox>(L"CheckBoxFavs")) {
         keep->OnClick = [this](TControl&) {
@@ -309,7 +309,7 @@ void TFavorites::OpenFavorite(int index) {
     // The tree lists nothing during its own walk; the folder reached is listed once the walk has ended.
     if (TTreeNode* selected = parts_.Window.FolderTreeView().Selected();
         selected != parts_.State.ListedNode && parts_.Navigation != nullptr) {
-        parts_.Navigation->TreeChange(selected);
+        parts_.Navigation->FolderTreeViewChange(selected);
     }
     if (parts_.State.ListedNode != nullptr) {
         ApplyFavoriteState(GetNodePidl(parts_.State.ListedNode));
@@ -326,7 +326,7 @@ void TFavorites::UpdateAddButton() {
                     !IsFavorite(GetNodePidl(node)));
 }
 
-void TFavorites::AddToFavoritesClick() {
+void TFavorites::AddToFavorites1Click() {
     TMainWindow& window = parts_.Window;
     const TListView& view = window.FolderListView();
     const TTreeNode* node = ListRowToTreeNode(view.ItemIndex(), window.FolderTreeView().Selected(), TRowTarget::Shown,
@@ -340,7 +340,7 @@ void TFavorites::AddToFavoritesClick() {
     }
 }
 
-void TFavorites::RemoveClick() {
+void TFavorites::ButtonRemoveClick() {
     if (box_ == nullptr) {
         return;
     }
@@ -427,7 +427,7 @@ void TFavorites::FavoriteHint(std::wstring& text, bool& canShow, THintInfo& info
     canShow = true;
 }
 
-void TFavorites::DrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
+void TFavorites::ListBoxFavoritesDrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
     const TFavorite* favorite = At(index);
     const bool selected = (state & ODS_SELECTED) != 0;
     const bool focused = GetFocus() == box.Handle();

@@ -28,8 +28,8 @@ public:
     TFavorites& operator=(const TFavorites&) = delete;
 
     // "Add" and the menu's "Add to favorites": the folder that the list selection stands for, once.
-    void AddToFavoritesClick();
-    void RemoveClick();
+    void AddToFavorites1Click();
+    void ButtonRemoveClick();
     // Opens the favourite at a list box index in the tree, which lists it; one whose folder is gone is not opened.
     void OpenFavorite(int index);
     bool IsFavorite(const ITEMIDLIST* folder) const;
@@ -77,7 +77,7 @@ private:
     TFavorite* At(int index) const;
     void SyncRecords();
     void UpdateAddButton();
-    void DrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state);
+    void ListBoxFavoritesDrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state);
     // The caption names the favourite under the pointer or the caret; the list box's Tag keeps its index.
     void HoverFavorite(int index, bool startTimer);
     void EndHover();

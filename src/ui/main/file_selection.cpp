@@ -174,7 +174,7 @@ void TFileSelection::SelectListFile(int index) {
         if (multiPlane) {
             slider.SetPosition(IndexOfZeroHPlane(CurrentIes) + slider.Min());
         }
-        slider.SetLabels(PlaneLabels(CurrentIes.HAngles));
+        slider.SetLabels(FillPlaneLabels(CurrentIes.HAngles));
         slider.SetEnabled(true);
         slider.SetShowWarn(!multiPlane);
         slider.SetTextWarn(L"Axial Symmetry");
@@ -230,7 +230,7 @@ void TFileSelection::ScrollRememberedRow() {
     }
 }
 
-std::vector<std::wstring> PlaneLabels(const std::vector<double>& hAngles) {
+std::vector<std::wstring> FillPlaneLabels(const std::vector<double>& hAngles) {
     std::vector<std::wstring> labels;
     labels.reserve(hAngles.size());
     for (const double angle : hAngles) {

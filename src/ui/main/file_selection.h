@@ -36,4 +36,4 @@ private:
 };
 
 // Each horizontal angle as the shortest text of its number.
-std::vector<std::wstring> PlaneLabels(const std::vector<double>& hAngles);
+std::vector<std::wstring> FillPlaneLabels(const std::vector<double>& hAngles);

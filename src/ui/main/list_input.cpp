@@ -404,7 +404,7 @@ void TListInput::SelectAllFiles() {
     list.SetFocus();
 }
 
-void TListInput::CopyFileNameClick() {
+void TListInput::miCopytoClipboardClick() {
     if (!OpenClipboard(Application().Handle())) {
         return;
     }

@@ -33,7 +33,7 @@ public:
     void RunDoubleClickAction();
     void SelectAllFiles();
 
-    void CopyFileNameClick();
+    void miCopytoClipboardClick();
     void ShowOptionsPanelClick();
     void ButtonShowClick();
     void ButtonHideClick();

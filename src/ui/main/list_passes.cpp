@@ -214,10 +214,10 @@ void TListPasses::FillFileList(const ITEMIDLIST* folder) {
     }
     const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
     const int key = caption != nullptr ? std::max(caption->ItemIndex(), 0) : 0;
-    RunEnumPass(state.List.FolderPath(), key, count);
+    RunEnumThread(state.List.FolderPath(), key, count);
 }
 
-int TListPasses::RunEnumPass(const std::wstring& folder, int key, int count) {
+int TListPasses::RunEnumThread(const std::wstring& folder, int key, int count) {
     ShowProcessing(2, 0);
     const TScopeExit hidden([this] { HideProcessing(); });
     InitProgress(count);
@@ -262,7 +262,7 @@ int TListPasses::RunEnumPass(const std::wstring& folder, int key, int count) {
     return captioned;
 }
 
-int TListPasses::MeasureCaption(HDC dc, const std::wstring& text) const {
+int TListPasses::MeasureTextW(HDC dc, const std::wstring& text) const {
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
@@ -277,16 +277,16 @@ void TListPasses::UpdateCaptionWidth(bool threaded, bool progress) {
     {
         const TMeasureDC dc(view.FontHandle());
         for (int index = 0; index < boundary; ++index) {
-            widest = std::max(widest, MeasureCaption(dc.Get(), list.Item(index).WideName));
+            widest = std::max(widest, MeasureTextW(dc.Get(), list.Item(index).WideName));
         }
         if (!threaded) {
             for (int index = boundary; index < list.Count(); ++index) {
-                widest = std::max(widest, MeasureCaption(dc.Get(), list.Item(index).WideName));
+                widest = std::max(widest, MeasureTextW(dc.Get(), list.Item(index).WideName));
             }
         }
     }
     if (threaded) {
-        widest = RunCaptionPass(boundary, list.Count() - 1, widest, progress);
+        widest = RunCaptionThread(boundary, list.Count() - 1, widest, progress);
     }
     const auto* listStyle = parts_.Window.Find<TRadioButton>(L"RadioButtonList");
     if (listStyle == nullptr || listStyle->Checked()) {
@@ -296,7 +296,7 @@ void TListPasses::UpdateCaptionWidth(bool threaded, bool progress) {
     }
 }
 
-int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress) {
+int TListPasses::RunCaptionThread(int first, int last, int maxWidth, bool progress) {
     TMainState& state = parts_.State;
     const TBusyScope busy(state);
     if (progress) {
@@ -325,7 +325,7 @@ int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress
                 ParseRow(row, folder, raise, nullptr);
             }
             SetItemCaption(row, KeywordOf(*row.Data, keyLine));
-            widest = std::max(widest, MeasureCaption(dc.Get(), row.WideName));
+            widest = std::max(widest, MeasureTextW(dc.Get(), row.WideName));
             if (++counted == perStep) {
                 counted = 0;
                 // A close asked for meanwhile stops the pass after this row.

@@ -48,15 +48,15 @@ public:
 
 private:
     bool ParseRow(TVirtualItem& row, const std::wstring& folder, bool raise, std::string* raised);
-    int RunEnumPass(const std::wstring& folder, int key, int count);
-    int RunCaptionPass(int first, int last, int maxWidth, bool progress);
+    int RunEnumThread(const std::wstring& folder, int key, int count);
+    int RunCaptionThread(int first, int last, int maxWidth, bool progress);
     // The gauge moves by whole steps that a worker counted; one hand-over per step, never per row.
     void AdvanceProgress(int rows);
     void SetTaskbarProgress(int state);
     void SetTaskbarValue();
     ITaskbarList3* Taskbar();
     HWND TaskbarWindow() const;
-    int MeasureCaption(HDC dc, const std::wstring& text) const;
+    int MeasureTextW(HDC dc, const std::wstring& text) const;
     void FitListColumn(int widest);
 
     TMainParts& parts_;

@@ -128,7 +128,7 @@ private:
     void BuildRightColumn();
     void BuildOptionsPanel();
     TGroupBoxEx& BuildOptionBox(const TOptionBox& box, int top, int width);
-    void KeepOptionsInView();
+    void PanelMainResize();
 
     TPanel* panelLeftAll_ = nullptr;
     TPanel* panelRightAll_ = nullptr;

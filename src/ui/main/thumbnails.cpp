@@ -283,8 +283,8 @@ void TThumbnails::BuildThumbImageList() {
 
     const TTreeNode* folder = parts_.Window.FolderTreeView().Selected();
     const TFileIcons& kinds = parts_.State.Icons;
-    std::vector<int> added = {folder != nullptr ? folder->ImageIndex() : -1, kinds.Ies, kinds.IesChanged, kinds.Ldt,
-                              kinds.LdtChanged};
+    std::vector<int> added = {folder != nullptr ? folder->ImageIndex() : -1, kinds.IesIcon, kinds.IesChangedIcon,
+                              kinds.LdtIcon, kinds.LdtChangedIcon};
     std::unordered_map<int, int> places;
     for (int place = 0; place < static_cast<int>(added.size()); ++place) {
         addImage(added[place]);
