@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -34,20 +35,33 @@ struct TSwitchBox {
     // The switch is on for a grayed box too.
     bool OnWhenGrayed;
     TRepaint Repaint;
+    void (TDiagramView::*Click)();
 };
 
 constexpr TSwitchBox SwitchBoxes[] = {
-    {L"CheckBoxAA", &TQuickDrawOptions::AntiAlias, false, TRepaint::Both},
-    {L"CheckBoxAAthumb", &TQuickDrawOptions::AAThumbnails, false, TRepaint::List},
-    {L"CheckBoxSmooth", &TQuickDrawOptions::Smooth, true, TRepaint::Both},
-    {L"CheckBoxHQicons", &TQuickDrawOptions::HQIcons, false, TRepaint::Both},
-    {L"CheckBoxStretch", &TQuickDrawOptions::Stretch, false, TRepaint::PaintBox},
-    {L"CheckBoxAbsValues", &TQuickDrawOptions::AbsValues, false, TRepaint::PaintBox},
-    {L"CheckBoxLabels", &TQuickDrawOptions::TextLabels, false, TRepaint::PaintBox},
-    {L"CheckBoxWarning", &TQuickDrawOptions::ShowWarningIcon, false, TRepaint::Both},
+    {L"CheckBoxAA", &TQuickDrawOptions::AntiAlias, false, TRepaint::Both, &TDiagramView::CheckBoxAAClick},
+    {L"CheckBoxAAthumb", &TQuickDrawOptions::AAThumbnails, false, TRepaint::List, &TDiagramView::CheckBoxAAthumbClick},
+    {L"CheckBoxSmooth", &TQuickDrawOptions::Smooth, true, TRepaint::Both, &TDiagramView::CheckBoxSmoothClick},
+    {L"CheckBoxHQicons", &TQuickDrawOptions::HQIcons, false, TRepaint::Both, &TDiagramView::CheckBoxHQiconsClick},
+    {L"CheckBoxStretch", &TQuickDrawOptions::Stretch, false, TRepaint::PaintBox, &TDiagramView::CheckBoxStretchClick},
+    {L"CheckBoxAbsValues", &TQuickDrawOptions::AbsValues, false, TRepaint::PaintBox,
+     &TDiagramView::CheckBoxAbsValuesClick},
+    {L"CheckBoxLabels", &TQuickDrawOptions::TextLabels, false, TRepaint::PaintBox, &TDiagramView::CheckBoxLabelsClick},
+    {L"CheckBoxWarning", &TQuickDrawOptions::ShowWarningIcon, false, TRepaint::Both,
+     &TDiagramView::CheckBoxWarningClick},
     // Grayed shows the thumbnails' flux label without the icon, so the icon is on only when checked.
-    {L"CheckBoxAbsPhotometric", &TQuickDrawOptions::ShowAbsVovuradIcon, false, TRepaint::Both},
+    {L"CheckBoxAbsPhotometric", &TQuickDrawOptions::ShowAbsVovuradIcon, false, TRepaint::Both,
+     &TDiagramView::CheckBoxAbsPhotometricClick},
 };
+
+const TSwitchBox& SwitchBox(const wchar_t* name) {
+    for (const TSwitchBox& row : SwitchBoxes) {
+        if (std::wstring_view(row.Name) == name) {
+            return row;
+        }
+    }
+    throw std::logic_error("no such switch box of the diagram view");
+}
 
 // Three-state boxes of other concerns that switch by the right button the same way.
 constexpr const wchar_t* RightSwitchedBoxes[] = {L"CheckBoxCalcFlux", L"CheckBoxSort", L"CheckBoxRenderThumb",
@@ -135,11 +149,7 @@ TDiagramView::TDiagramView(TMainParts& parts)
     parts_.Window.PanelImage().OnResize = [this](TControl&) { PanelImageResize(); };
 
     fit_.OnClick = [this](TControl&) { SpeedButtonFitClick(); };
-    fit_.OnMouseUp = [this](TControl&, TMouseButton button, TShiftState, int, int) {
-        if (button == TMouseButton::Right && parts_.Compare != nullptr) {
-            ShowOrRefreshCompareWindow(*parts_.Compare);
-        }
-    };
+    fit_.OnMouseUp = [this](TControl&, TMouseButton button, TShiftState, int, int) { SpeedButtonFitMouseUp(button); };
     ortho_.OnClick = [this](TControl&) { SpeedButtonOrthoClick(); };
 
     WireOptionBoxes();
@@ -152,36 +162,9 @@ TCheckBox& TDiagramView::Box(const wchar_t* name) const {
 
 void TDiagramView::WireOptionBoxes() {
     for (const TSwitchBox& row : SwitchBoxes) {
-        TCheckBox& box = Box(row.Name);
-        box.OnClick = [this, &box, row](TControl&) {
-            parts_.State.Options.*row.Field =
-                row.OnWhenGrayed ? box.State() != TCheckState::Unchecked : box.State() == TCheckState::Checked;
-            switch (row.Repaint) {
-            case TRepaint::PaintBox:
-                RepaintPaintBox();
-                break;
-            case TRepaint::List:
-                RepaintListView();
-                break;
-            case TRepaint::Both:
-                RepaintPaintBoxListView();
-                break;
-            }
-        };
+        Box(row.Name).OnClick = [this, click = row.Click](TControl&) { (this->*click)(); };
     }
-    // Thumbnails are smoothed only when the diagram is.
-    TCheckBox& aa = Box(L"CheckBoxAA");
-    TCheckBox& aaThumb = Box(L"CheckBoxAAthumb");
-    aa.OnClick = [&aa, &aaThumb, click = aa.OnClick](TControl& sender) {
-        aaThumb.SetEnabled(aa.Checked());
-        click(sender);
-    };
-
-    TCheckBox& calcFlux = Box(L"CheckBoxCalcFlux");
-    calcFlux.OnClick = [this, &calcFlux](TControl&) {
-        parts_.State.Options.FluxState = static_cast<std::uint8_t>(calcFlux.State());
-        RepaintPaintBox();
-    };
+    Box(L"CheckBoxCalcFlux").OnClick = [this](TControl&) { CheckBoxCalcFluxClick(); };
     for (const wchar_t* name : RightSwitchedBoxes) {
         Box(name).OnMouseDown = [](TControl& sender, TMouseButton button, TShiftState shift, int, int) {
             RightClickSwitchCheckBox(sender, button, shift);
@@ -194,6 +177,73 @@ void TDiagramView::WireOptionBoxes() {
                                                         int) {
         CheckBoxAbsPhotometricMouseDown(sender, button, shift);
     };
+}
+
+void TDiagramView::SwitchBoxClick(const wchar_t* name) {
+    const TSwitchBox& row = SwitchBox(name);
+    const TCheckBox& box = Box(row.Name);
+    parts_.State.Options.*row.Field =
+        row.OnWhenGrayed ? box.State() != TCheckState::Unchecked : box.State() == TCheckState::Checked;
+    switch (row.Repaint) {
+    case TRepaint::PaintBox:
+        RepaintPaintBox();
+        break;
+    case TRepaint::List:
+        RepaintListView();
+        break;
+    case TRepaint::Both:
+        RepaintPaintBoxListView();
+        break;
+    }
+}
+
+void TDiagramView::CheckBoxAAClick() {
+    // Thumbnails are smoothed only when the diagram is.
+    Box(L"CheckBoxAAthumb").SetEnabled(Box(L"CheckBoxAA").Checked());
+    SwitchBoxClick(L"CheckBoxAA");
+}
+
+void TDiagramView::CheckBoxAAthumbClick() {
+    SwitchBoxClick(L"CheckBoxAAthumb");
+}
+
+void TDiagramView::CheckBoxSmoothClick() {
+    SwitchBoxClick(L"CheckBoxSmooth");
+}
+
+void TDiagramView::CheckBoxHQiconsClick() {
+    SwitchBoxClick(L"CheckBoxHQicons");
+}
+
+void TDiagramView::CheckBoxStretchClick() {
+    SwitchBoxClick(L"CheckBoxStretch");
+}
+
+void TDiagramView::CheckBoxAbsValuesClick() {
+    SwitchBoxClick(L"CheckBoxAbsValues");
+}
+
+void TDiagramView::CheckBoxLabelsClick() {
+    SwitchBoxClick(L"CheckBoxLabels");
+}
+
+void TDiagramView::CheckBoxWarningClick() {
+    SwitchBoxClick(L"CheckBoxWarning");
+}
+
+void TDiagramView::CheckBoxAbsPhotometricClick() {
+    SwitchBoxClick(L"CheckBoxAbsPhotometric");
+}
+
+void TDiagramView::CheckBoxCalcFluxClick() {
+    parts_.State.Options.FluxState = static_cast<std::uint8_t>(Box(L"CheckBoxCalcFlux").State());
+    RepaintPaintBox();
+}
+
+void TDiagramView::SpeedButtonFitMouseUp(TMouseButton button) {
+    if (button == TMouseButton::Right && parts_.Compare != nullptr) {
+        ShowOrRefreshCompareWindow(*parts_.Compare);
+    }
 }
 
 void TDiagramView::CheckBoxSmoothMouseDown(TMouseButton button) {
