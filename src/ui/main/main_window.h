@@ -15,6 +15,7 @@ class TLabel;
 class TGauge;
 class TadvTrackbar;
 class TGroupBoxEx;
+class TSpeedButton;
 struct TOptionBox;
 class TSplashWindow;
 class TRenderWindow;
@@ -109,6 +110,9 @@ private:
     void MakeConcerns();
     void MakeSideWindows();
     void WireSideWindowButtons();
+    // The strip's Render button shows or hides the render window; its Save button runs the save-picture window.
+    void SpeedButtonRenderClick(const TSpeedButton& sender);
+    void SpeedButtonSaveClick(TSpeedButton& sender);
     void KeepDialogFolders();
     void FreeSideWindows();
     void WireLifecycle();
@@ -123,6 +127,10 @@ private:
     void ProbeSystem();
     void OpenRequest();
     void RedrawForDisplayChange();
+    // False when the close is not to go on: a server's window only hides, and a list pass holds the close back.
+    bool WMClose();
+    void WMSettingChange(WPARAM action);
+    void WMSizing(const RECT& proposed);
 
     void BuildLeftColumn();
     void BuildRightColumn();
