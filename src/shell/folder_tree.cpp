@@ -335,12 +335,14 @@ void TShellFolderTree::OpenNode(TTreeNode& node) {
     node.Expand();
 }
 
+int CompareTreeNodes(const TTreeNode& first, const TTreeNode& second) {
+    const ITEMIDLIST* a = GetNodePidl(&first);
+    const ITEMIDLIST* b = GetNodePidl(&second);
+    return a != nullptr && b != nullptr ? CompareItems(a, b) : 0;
+}
+
 void TShellFolderTree::SortTreeChildren(TTreeNode& node) {
-    tree_.SortChildren(&node, [](const TTreeNode& first, const TTreeNode& second) {
-        const ITEMIDLIST* a = GetNodePidl(&first);
-        const ITEMIDLIST* b = GetNodePidl(&second);
-        return a != nullptr && b != nullptr ? CompareItems(a, b) : 0;
-    });
+    tree_.SortChildren(&node, CompareTreeNodes);
 }
 
 void TShellFolderTree::ClearShellTree() {

@@ -110,6 +110,8 @@ TTreeNode* NextInTreeOrder(const TTreeNode* node);
 TTreeNode* FindChildByPidl(const TTreeNode* node, const ITEMIDLIST* absolute);
 // The last node in tree order for the same item.
 TTreeNode* FindTreeNodeByPidl(const TTreeView& tree, const ITEMIDLIST* absolute);
+// The shell's order of two nodes' items, as the desktop compares them; a node without an item counts as equal.
+int CompareTreeNodes(const TTreeNode& first, const TTreeNode& second);
 // The caption chain of a node, as SplitCaptionChain reads it.
 std::wstring CaptionChainOf(const TTreeNode* node);
 

@@ -53,14 +53,18 @@ bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
 
 TFileSelection::TFileSelection(TMainParts& parts) : parts_(parts) {
     parts_.Window.FolderListView().OnChange = [this](TListView& sender, int index, UINT, UINT) {
-        if (index >= 0 && index == sender.ItemFocused() && parts_.State.List.IsIdle()) {
-            DoFolderListViewChange(index);
-        }
+        FolderListViewChange(sender, index);
     };
 }
 
 TFileSelection::~TFileSelection() {
     parts_.Window.FolderListView().OnChange = nullptr;
+}
+
+void TFileSelection::FolderListViewChange(const TListView& sender, int index) {
+    if (index >= 0 && index == sender.ItemFocused() && parts_.State.List.IsIdle()) {
+        DoFolderListViewChange(index);
+    }
 }
 
 void TFileSelection::DoFolderListViewChange(int index) {
@@ -210,10 +214,7 @@ void TFileSelection::SelectRememberedName() {
         if (!scrollTimer_) {
             scrollTimer_ = std::make_unique<TTimer>();
             scrollTimer_->SetInterval(ScrollDelayMs);
-            scrollTimer_->OnTimer = [this](TTimer& timer) {
-                timer.SetEnabled(false);
-                ScrollRememberedRow();
-            };
+            scrollTimer_->OnTimer = [this](TTimer& timer) { MyOnTimer(timer); };
         }
         scrollTimer_->SetEnabled(false);
         scrollTimer_->SetEnabled(true);
@@ -221,7 +222,8 @@ void TFileSelection::SelectRememberedName() {
     }
 }
 
-void TFileSelection::ScrollRememberedRow() {
+void TFileSelection::MyOnTimer(TTimer& timer) {
+    timer.SetEnabled(false);
     // The row may have moved by a sort or gone with a refill since it was selected.
     const int index = parts_.State.List.IndexOfId(scrollRow_);
     scrollRow_ = NoRow;

@@ -74,14 +74,14 @@ bool FilterMatch(const TVirtualItem& row, const TFilter& filter) {
 TListFilter::TListFilter(TMainParts& parts) : parts_(parts) {
     TMainWindow& window = parts_.Window;
     if (auto* edit = window.Find<TEdit>(L"EditFilter")) {
-        edit->OnChange = [this](TControl&) { StartListFilter(); };
+        edit->OnChange = [this](TControl&) { EditFilterChange(); };
     }
     if (auto* clear = window.Find<TButton>(L"ButtonClear")) {
         clear->OnClick = [this](TControl&) { ButtonClearClick(); };
     }
     for (const wchar_t* name : {L"CheckBoxAllTags", L"CheckBoxMatchCase"}) {
         if (auto* box = window.Find<TCheckBox>(name)) {
-            box->OnClick = [this](TControl&) { StartListFilter(); };
+            box->OnClick = [this](TControl&) { CheckBoxAllTagsClick(); };
         }
     }
 }
@@ -95,6 +95,14 @@ TFilter TListFilter::CurrentFilter() const {
     filter.Scope = IsChecked(window, L"CheckBoxAllTags") ? 0 : 1;
     filter.MatchCase = IsChecked(window, L"CheckBoxMatchCase");
     return filter;
+}
+
+void TListFilter::EditFilterChange() {
+    StartListFilter();
+}
+
+void TListFilter::CheckBoxAllTagsClick() {
+    StartListFilter();
 }
 
 void TListFilter::ButtonClearClick() {

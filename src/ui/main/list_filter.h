@@ -29,6 +29,9 @@ public:
     void StartListFilter();
     // Filters the rows again after other commands deleted, added or recaptioned rows; nothing when no filter is set.
     void Reapply();
+    // The text's change and the clicks of "All tags" and "Match case" start the filter.
+    void EditFilterChange();
+    void CheckBoxAllTagsClick();
     // "Clear": an empty text, which shows every row through the text's change.
     void ButtonClearClick();
 
