@@ -31,17 +31,18 @@ namespace {
 constexpr int OptionsPanelWidth = 144;
 constexpr UINT_PTR ListSubclassId = 0x4C49;
 
-// The "List View" boxes and the list view's extended style each sets.
+// The "List View" boxes, the list view's extended style each sets, and each one's click.
 struct TLookBox {
     const wchar_t* Name;
     DWORD Style;
+    void (TListInput::*Click)();
 };
 constexpr TLookBox LookBoxes[] = {
-    {L"CheckBoxFlat", LVS_EX_FLATSB},
-    {L"CheckBoxLHotTrack", LVS_EX_TRACKSELECT},
-    {L"CheckBoxHandPont", LVS_EX_ONECLICKACTIVATE},
-    {L"CheckBoxUnderlineHot", LVS_EX_UNDERLINEHOT},
-    {L"CheckBoxUnderlineCold", LVS_EX_UNDERLINECOLD},
+    {L"CheckBoxFlat", LVS_EX_FLATSB, &TListInput::CheckBoxFlatClick},
+    {L"CheckBoxLHotTrack", LVS_EX_TRACKSELECT, &TListInput::CheckBoxLHotTrackClick},
+    {L"CheckBoxHandPont", LVS_EX_ONECLICKACTIVATE, &TListInput::CheckBoxHandPontClick},
+    {L"CheckBoxUnderlineHot", LVS_EX_UNDERLINEHOT, &TListInput::CheckBoxUnderlineHotClick},
+    {L"CheckBoxUnderlineCold", LVS_EX_UNDERLINECOLD, &TListInput::CheckBoxUnderlineColdClick},
 };
 
 // Ctrl with these keys runs the menu item of that name.
@@ -160,24 +161,18 @@ TListInput::TListInput(TMainParts& parts) : parts_(parts) {
     // also follows a release that it lets through; that message alone opens the menu.
     SetWindowSubclass(list.Handle(), ListSubclassProc, ListSubclassId, reinterpret_cast<DWORD_PTR>(this));
     list.OnDblClick = [this](TControl&) { FolderListViewDblClick(); };
-    list.OnChanging = [](TListView&, int, bool&) { ThreadHelper.FreeAll(); };
+    list.OnChanging = [this](TListView&, int, bool& allow) { FolderListViewChanging(allow); };
 
     for (const TLookBox& box : LookBoxes) {
         if (TControl* control = window.FindControl(box.Name)) {
-            // Every look box but the flat scroll bars takes part in the presets.
-            control->OnClick = [this, sync = box.Style != LVS_EX_FLATSB](TControl&) {
-                ApplyListLook();
-                if (sync && !applyingPreset_) {
-                    parts_.Navigation->SyncPresetRadios();
-                }
-            };
+            control->OnClick = [this, click = box.Click](TControl&) { (this->*click)(); };
         }
     }
     if (TControl* radio = window.FindControl(L"RadioButtonL9X")) {
-        radio->OnClick = [this](TControl&) { ApplyLookPreset(false, false, false, false); };
+        radio->OnClick = [this](TControl&) { RadioButtonL9XClick(); };
     }
     if (TControl* radio = window.FindControl(L"RadioButtonLXP")) {
-        radio->OnClick = [this](TControl&) { ApplyLookPreset(true, true, false, false); };
+        radio->OnClick = [this](TControl&) { RadioButtonLXPClick(); };
     }
     if (auto* edit = window.Find<TEdit>(L"EditHoverTime")) {
         edit->OnKeyPress = [this](TControl&, wchar_t& key) { EditHoverTimeKeyPress(key); };
@@ -187,7 +182,7 @@ TListInput::TListInput(TMainParts& parts) : parts_(parts) {
         messages->OnClick = [this](TControl&) { CheckBoxMessagesClick(); };
     }
     if (TControl* hide = window.FindControl(L"SpeedButtonHide")) {
-        hide->OnClick = [this](TControl&) { ButtonHideClick(); };
+        hide->OnClick = [this](TControl&) { SpeedButtonHideClick(); };
     }
     window.PanelMain().OnExit = [this](TControl&) { PanelMainExit(); };
     if (TControl* box = window.FindControl(L"CheckBoxDblClick")) {
@@ -470,6 +465,51 @@ void TListInput::PanelMainExit() {
     if (!IsChecked(parts_.Window, L"CheckBoxAlways")) {
         ButtonHideClick();
     }
+}
+
+void TListInput::FolderListViewChanging(bool& allow) {
+    ThreadHelper.FreeAll();
+    allow = true;
+}
+
+void TListInput::SpeedButtonHideClick() {
+    ButtonHideClick();
+}
+
+void TListInput::LookBoxClick(bool inPresets) {
+    ApplyListLook();
+    if (inPresets && !applyingPreset_) {
+        parts_.Navigation->SyncPresetRadios();
+    }
+}
+
+// Every look box but the flat scroll bars takes part in the presets.
+void TListInput::CheckBoxFlatClick() {
+    LookBoxClick(false);
+}
+
+void TListInput::CheckBoxLHotTrackClick() {
+    LookBoxClick(true);
+}
+
+void TListInput::CheckBoxHandPontClick() {
+    LookBoxClick(true);
+}
+
+void TListInput::CheckBoxUnderlineHotClick() {
+    LookBoxClick(true);
+}
+
+void TListInput::CheckBoxUnderlineColdClick() {
+    LookBoxClick(true);
+}
+
+void TListInput::RadioButtonL9XClick() {
+    ApplyLookPreset(false, false, false, false);
+}
+
+void TListInput::RadioButtonLXPClick() {
+    ApplyLookPreset(true, true, false, false);
 }
 
 void TListInput::ApplyListLook() {

@@ -30,6 +30,8 @@ public:
     void FolderListViewKeyUp(WORD& key, TShiftState shift);
     void FolderListViewMouseUp(TMouseButton button);
     void FolderListViewDblClick();
+    // Before the list's items change, the workers that hold rows are freed; the change always goes on.
+    void FolderListViewChanging(bool& allow);
     void RunDoubleClickAction();
     void SelectAllFiles();
 
@@ -37,11 +39,19 @@ public:
     void ShowOptionsPanelClick();
     void ButtonShowClick();
     void ButtonHideClick();
+    void SpeedButtonHideClick();
     void PanelMainExit();
 
     // The list's look from the "List View" boxes, and the two presets that set them.
     void ApplyListLook();
     void ApplyLookPreset(bool handPoint, bool underlineHot, bool underlineCold, bool hotTrack);
+    void CheckBoxFlatClick();
+    void CheckBoxLHotTrackClick();
+    void CheckBoxHandPontClick();
+    void CheckBoxUnderlineHotClick();
+    void CheckBoxUnderlineColdClick();
+    void RadioButtonL9XClick();
+    void RadioButtonLXPClick();
     // "Double click" and its action: the box enables the choice, and the chosen open command is the menu's default.
     void CheckBoxDblClickClick();
     void EditHoverTimeKeyPress(wchar_t& key);
@@ -61,6 +71,8 @@ private:
     static LRESULT CALLBACK WheelHookProc(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ListSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                              DWORD_PTR data);
+
+    void LookBoxClick(bool inPresets);
 
     TMainParts& parts_;
     // The control that had the focus when the options panel was last shown.
