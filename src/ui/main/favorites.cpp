@@ -64,28 +64,13 @@ TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
         box_->OnDrawItem = [this](TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
             ListBoxFavoritesDrawItem(box, index, dc, rect, state);
         };
-        box_->OnClick = [this](TControl&) {
-            if (auto* remove = parts_.Window.Find<TButton>(L"ButtonRemove")) {
-                remove->SetEnabled(box_->ItemIndex() >= 0);
-            }
-        };
-        box_->OnDblClick = [this](TControl&) {
-            if (box_->ItemIndex() >= 0) {
-                OpenFavorite(box_->ItemIndex());
-            }
-        };
-        box_->OnKeyDown = [this](TControl&, WORD& key, TShiftState) {
-            if (key == VK_RETURN && box_->ItemIndex() >= 0) {
-                OpenFavorite(box_->ItemIndex());
-            }
-        };
-        box_->OnMouseMove = [this](TControl&, TShiftState, int x, int y) { HoverFavorite(box_->ItemAt({x, y}), true); };
-        box_->OnKeyUp = [this](TControl&, WORD&, TShiftState) { HoverFavorite(box_->ItemIndex(), false); };
-        box_->OnEnter = [this](TControl&) { HoverFavorite(box_->ItemIndex(), false); };
-        box_->OnExit = [this](TControl&) {
-            parts_.Window.UpdateMainCaption();
-            box_->Tag = -1;
-        };
+        box_->OnClick = [this](TControl&) { ListBoxFavoritesClick(); };
+        box_->OnDblClick = [this](TControl&) { ListBoxFavoritesDblClick(); };
+        box_->OnKeyDown = [this](TControl&, WORD& key, TShiftState) { ListBoxFavoritesKeyDown(key); };
+        box_->OnMouseMove = [this](TControl&, TShiftState, int x, int y) { ListBoxFavoritesMouseMove(x, y); };
+        box_->OnKeyUp = [this](TControl&, WORD&, TShiftState) { ListBoxFavoritesKeyUp(); };
+        box_->OnEnter = [this](TControl&) { ListBoxFavoritesEnter(); };
+        box_->OnExit = [this](TControl&) { ListBoxFavoritesExit(); };
         box_->Tag = -1;
         box_->ShowHint = true;
     }
@@ -96,20 +81,61 @@ TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
         FavoriteHint(text, canShow, info);
     };
     if (auto* add = window.Find<TButton>(L"ButtonAdd")) {
-        add->OnClick = [this](TControl&) { AddToFavorites1Click(); };
+        add->OnClick = [this](TControl&) { ButtonAddClick(); };
     }
     if (auto* remove = window.Find<TButton>(L"ButtonRemove")) {
         remove->OnClick = [this](TControl&) { ButtonRemoveClick(); };
     }
     if (auto* keep = window.Find<TCheckBox>(L"CheckBoxFavs")) {
-        keep->OnClick = [this](TControl&) {
-            for (const wchar_t* name : {L"CheckBoxFavViews", L"CheckBoxFavCaptions"}) {
-                if (auto* part = parts_.Window.Find<TCheckBox>(name)) {
-                    part->SetEnabled(Checked(L"CheckBoxFavs"));
-                }
-            }
-        };
+        keep->OnClick = [this](TControl&) { CheckBoxFavsClick(); };
     }
+}
+
+void TFavorites::ListBoxFavoritesClick() {
+    if (auto* remove = parts_.Window.Find<TButton>(L"ButtonRemove")) {
+        remove->SetEnabled(box_->ItemIndex() >= 0);
+    }
+}
+
+void TFavorites::ListBoxFavoritesDblClick() {
+    if (box_->ItemIndex() >= 0) {
+        OpenFavorite(box_->ItemIndex());
+    }
+}
+
+void TFavorites::ListBoxFavoritesKeyDown(WORD key) {
+    if (key == VK_RETURN && box_->ItemIndex() >= 0) {
+        OpenFavorite(box_->ItemIndex());
+    }
+}
+
+void TFavorites::ListBoxFavoritesKeyUp() {
+    HoverFavorite(box_->ItemIndex(), false);
+}
+
+void TFavorites::ListBoxFavoritesMouseMove(int x, int y) {
+    HoverFavorite(box_->ItemAt({x, y}), true);
+}
+
+void TFavorites::ListBoxFavoritesEnter() {
+    HoverFavorite(box_->ItemIndex(), false);
+}
+
+void TFavorites::ListBoxFavoritesExit() {
+    parts_.Window.UpdateMainCaption();
+    box_->Tag = -1;
+}
+
+void TFavorites::CheckBoxFavsClick() {
+    for (const wchar_t* name : {L"CheckBoxFavViews", L"CheckBoxFavCaptions"}) {
+        if (auto* part = parts_.Window.Find<TCheckBox>(name)) {
+            part->SetEnabled(Checked(L"CheckBoxFavs"));
+        }
+    }
+}
+
+void TFavorites::ButtonAddClick() {
+    AddToFavorites1Click();
 }
 
 TFavorites::~TFavorites() {
