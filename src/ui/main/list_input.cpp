@@ -189,7 +189,7 @@ TListInput::TListInput(TMainParts& parts) : parts_(parts) {
         box->OnClick = [this](TControl&) { CheckBoxDblClickClick(); };
     }
     if (auto* action = window.Find<TComboBox>(L"ComboBoxDblClick")) {
-        action->OnChange = [this](TControl&) { CheckBoxDblClickClick(); };
+        action->OnChange = [this](TControl&) { ComboBoxDblClickChange(); };
     }
     if (auto* splitter = window.Find<TSplitter>(L"Splitter")) {
         splitter->OnCanResize = [this](TSplitter&, int& size, bool& accept) { SplitterCanResize(size, accept); };
@@ -253,13 +253,23 @@ LRESULT CALLBACK TListInput::WheelHookProc(int code, WPARAM wParam, LPARAM lPara
 }
 
 void TListInput::FormMouseWheel(TShiftState shift, int delta) {
-    TadvTrackbar& slider = parts_.Window.TrackBarDegree();
-    if (!slider.Enabled() || shift != TShiftState::Ctrl || delta == 0) {
-        return;
+    if (delta < 0) {
+        FormMouseWheelDown(shift);
+    } else if (delta > 0) {
+        FormMouseWheelUp(shift);
     }
-    if (delta < 0 && slider.Position() < slider.Max()) {
+}
+
+void TListInput::FormMouseWheelDown(TShiftState shift) {
+    TadvTrackbar& slider = parts_.Window.TrackBarDegree();
+    if (slider.Enabled() && shift == TShiftState::Ctrl && slider.Position() < slider.Max()) {
         slider.SetPosition(slider.Position() + 1);
-    } else if (delta > 0 && slider.Position() > slider.Min()) {
+    }
+}
+
+void TListInput::FormMouseWheelUp(TShiftState shift) {
+    TadvTrackbar& slider = parts_.Window.TrackBarDegree();
+    if (slider.Enabled() && shift == TShiftState::Ctrl && slider.Position() > slider.Min()) {
         slider.SetPosition(slider.Position() - 1);
     }
 }
@@ -465,6 +475,10 @@ void TListInput::PanelMainExit() {
     if (!IsChecked(parts_.Window, L"CheckBoxAlways")) {
         ButtonHideClick();
     }
+}
+
+void TListInput::ComboBoxDblClickChange() {
+    CheckBoxDblClickClick();
 }
 
 void TListInput::FolderListViewChanging(bool& allow) {

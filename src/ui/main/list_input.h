@@ -54,6 +54,7 @@ public:
     void RadioButtonLXPClick();
     // "Double click" and its action: the box enables the choice, and the chosen open command is the menu's default.
     void CheckBoxDblClickClick();
+    void ComboBoxDblClickChange();
     void EditHoverTimeKeyPress(wchar_t& key);
     void EditHoverTimeKeyDown(WORD& key);
     void CheckBoxMessagesClick();
@@ -66,6 +67,8 @@ public:
     void FormResize();
     // A wheel turn anywhere in the window: with Ctrl alone it steps the plane slider, down to the next plane.
     void FormMouseWheel(TShiftState shift, int delta);
+    void FormMouseWheelDown(TShiftState shift);
+    void FormMouseWheelUp(TShiftState shift);
 
 private:
     static LRESULT CALLBACK WheelHookProc(int code, WPARAM wParam, LPARAM lParam);

@@ -132,29 +132,35 @@ private:
 
 TListPasses::TListPasses(TMainParts& parts) : parts_(parts) {
     TListView& view = parts_.Window.FolderListView();
-    view.OnData = [this](TListView&, TListItemRequest& request) {
-        const TVirtualList& list = parts_.State.List;
-        if (workerRuns_ || request.Index < 0 || request.Index >= list.Count()) {
-            return;
-        }
-        const TVirtualItem& row = list.Item(request.Index);
-        request.Caption = row.WideName;
-        request.ImageIndex = row.SysIcon;
-    };
+    view.OnData = [this](TListView&, TListItemRequest& request) { FolderListViewData(request); };
     if (auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption")) {
         caption->OnChange = [this](TControl&) { ComboBoxCaptionChange(); };
     }
     view.OnDataFind = [this](TListView&, const std::wstring& text, int start, int& found) {
-        const TVirtualList& list = parts_.State.List;
-        if (workerRuns_) {
-            return;
-        }
-        const std::string typed = WideToAnsi(text);
-        found = list.FindCaption(start, typed);
-        if (found < 0) {
-            found = list.FindCaption(0, typed);
-        }
+        FolderListViewDataFind(text, start, found);
     };
+}
+
+void TListPasses::FolderListViewData(TListItemRequest& request) const {
+    const TVirtualList& list = parts_.State.List;
+    if (workerRuns_ || request.Index < 0 || request.Index >= list.Count()) {
+        return;
+    }
+    const TVirtualItem& row = list.Item(request.Index);
+    request.Caption = row.WideName;
+    request.ImageIndex = row.SysIcon;
+}
+
+void TListPasses::FolderListViewDataFind(const std::wstring& text, int start, int& found) const {
+    const TVirtualList& list = parts_.State.List;
+    if (workerRuns_) {
+        return;
+    }
+    const std::string typed = WideToAnsi(text);
+    found = list.FindCaption(start, typed);
+    if (found < 0) {
+        found = list.FindCaption(0, typed);
+    }
 }
 
 TListPasses::~TListPasses() {

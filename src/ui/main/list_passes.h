@@ -12,6 +12,7 @@
 
 struct TMainParts;
 struct TVirtualItem;
+struct TListItemRequest;
 
 // Filling the file list for a folder and reading its files: the listing pass, the caption pass, reading one row's
 // file on demand, sorting, and the progress shown meanwhile over the list and on the taskbar button.
@@ -35,6 +36,10 @@ public:
     void SortFileList(int state);
     // The caption keyword changed: the rows are captioned, measured and sorted again, keeping the selection.
     void ComboBoxCaptionChange();
+    // The owner-data list's requests: a row's caption and icon, and the type-ahead search from a row on, then from
+    // the top. Both wait while a worker fills rows.
+    void FolderListViewData(TListItemRequest& request) const;
+    void FolderListViewDataFind(const std::wstring& text, int start, int& found) const;
 
     // The processing panel over the list: modes 0 to 5 choose its text and whether the gauge shows.
     void ShowProcessing(int mode, int position);

@@ -470,8 +470,12 @@ TGroupBoxEx& TMainWindow::BuildOptionBox(const TOptionBox& box, int top, int wid
     if (box.Collapsed) {
         group.SetCollapsed(true);
     }
-    group.OnExpand = [this](TControl&) { ArrangeOptionsPanel(); };
+    group.OnExpand = [this](TControl&) { GroupBoxExOtherExpand(); };
     return group;
+}
+
+void TMainWindow::GroupBoxExOtherExpand() {
+    ArrangeOptionsPanel();
 }
 
 void TMainWindow::ArrangeOptionsPanel() {

@@ -70,6 +70,8 @@ public:
 
     // The options contents take the height of their boxes, and a gap below them is closed.
     void ArrangeOptionsPanel();
+    // Every option box's folding or unfolding arranges the panel.
+    void GroupBoxExOtherExpand();
 
     TMainState& State() { return state_; }
     TMainParts& Parts() { return *parts_; }
