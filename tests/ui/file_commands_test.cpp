@@ -205,7 +205,7 @@ TEST_F(TFileCommandsTest, TheDragOffersTheListedRowsOwnPaths) {
 TEST_F(TFileCommandsTest, ConvertingAMixedSelectionWritesEachFileOnceAndCountsEachOnce) {
     SetFixAbs(TCheckState::Unchecked);
     Select({L"sub", L"a.ies", L"bad.ies", L"panel.ldt"});
-    Conversions().ConvertToLdtClick();
+    Conversions().miConvertToClick(TFileKind::Ldt);
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"IES to LDT|1 of 3 file(s) processed (1 failed, 1 skipped).");
     EXPECT_TRUE(Scratch.Has(L"a_IES.ldt"));
@@ -221,7 +221,7 @@ TEST_F(TFileCommandsTest, ConvertingAMixedSelectionWritesEachFileOnceAndCountsEa
     EXPECT_EQ(View().ItemCount(), State().List.Count());
 
     Reports.clear();
-    Conversions().ConvertToIesClick();
+    Conversions().miConvertToClick(TFileKind::Ies);
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"LDT to IES|1 of 3 file(s) processed (2 skipped).");
     const TiesData ies = ReadBack(Scratch.Path(L"panel_LDT.ies"));
@@ -232,7 +232,7 @@ TEST_F(TFileCommandsTest, ConvertingAMixedSelectionWritesEachFileOnceAndCountsEa
     const int count = State().List.Count();
     Select({L"a.ies"});
     Reports.clear();
-    Conversions().ConvertToLdtClick();
+    Conversions().miConvertToClick(TFileKind::Ldt);
     EXPECT_EQ(State().List.Count(), count);
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"IES to LDT|File \"a.ies\" successfully converted to \"a_IES.ldt\".") << Reports[0];
@@ -254,7 +254,7 @@ TEST_F(TFileCommandsTest, AbsolutePhotometryFollowsTheFixBox) {
         SetFixAbs(test.Fix);
         Select({L"absolute.ies"});
         Reports.clear();
-        Conversions().ConvertToLdtClick();
+        Conversions().miConvertToClick(TFileKind::Ldt);
         EXPECT_EQ(Scratch.Has(L"absolute_IES.ldt"), test.Written) << static_cast<int>(test.Fix);
         ASSERT_EQ(Reports.size(), 1u);
         EXPECT_EQ(Reports[0].find(L"Warning: LDT file format doesn't support absolute photometry") !=
@@ -275,7 +275,7 @@ TEST_F(TFileCommandsTest, UnderAFilterAConversionListsItsOutputInTheFullList) {
     ASSERT_TRUE(PumpUntil([&] { return done; }));
     View().SetItemCount(State().List.Count());
     Select({L"a.ies"});
-    Conversions().ConvertToLdtClick();
+    Conversions().miConvertToClick(TFileKind::Ldt);
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Scratch.Has(L"a_IES.ldt"));
     State().List.ResetFilter();

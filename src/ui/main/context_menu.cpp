@@ -208,10 +208,10 @@ void TListMenu::Build() {
     Bind(L"Openfolder1", [this] { parts_.Commands->Openfolder1Click(); });
     Bind(L"Explore1", [this] { parts_.Commands->Explore1Click(); });
     Bind(L"AddToFavorites1", [this] { parts_.Favorites->AddToFavorites1Click(); });
-    Bind(L"Refresh", [this] { parts_.Navigation->ButtonRefreshClick(); });
+    Bind(L"Refresh", [this] { parts_.Navigation->RefreshClick(); });
     Bind(L"Delete1", [this] { parts_.Commands->Delete1Click(); });
-    Bind(L"miConvertToLDT", [this] { parts_.Conversions->ConvertToLdtClick(); });
-    Bind(L"miConvertToIES", [this] { parts_.Conversions->ConvertToIesClick(); });
+    Bind(L"miConvertToLDT", [this] { parts_.Conversions->miConvertToClick(TFileKind::Ldt); });
+    Bind(L"miConvertToIES", [this] { parts_.Conversions->miConvertToClick(TFileKind::Ies); });
     Bind(L"miSaveAsTypeC", [this] { parts_.Conversions->miSaveAsTypeCClick(); });
     Bind(L"miCopytoClipboard", [this] { parts_.Input->miCopytoClipboardClick(); });
     Bind(L"ShowOptionsPanel", [this] { parts_.Input->ShowOptionsPanelClick(); });

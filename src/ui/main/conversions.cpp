@@ -68,12 +68,12 @@ int TConversions::FixAbsState() const {
     return box != nullptr ? static_cast<int>(box->State()) : 0;
 }
 
-void TConversions::ConvertToLdtClick() {
-    ConvertSelectedFiles(ExportIesToLdtNamed, TFileKind::Ies);
-}
-
-void TConversions::ConvertToIesClick() {
-    ConvertSelectedFiles(ExportLdtToIesNamed, TFileKind::Ldt);
+void TConversions::miConvertToClick(TFileKind target) {
+    if (target == TFileKind::Ldt) {
+        ConvertSelectedFiles(ExportIesToLdtNamed, TFileKind::Ies);
+    } else {
+        ConvertSelectedFiles(ExportLdtToIesNamed, TFileKind::Ldt);
+    }
 }
 
 void TConversions::miSaveAsTypeCClick() {

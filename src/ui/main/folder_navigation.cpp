@@ -217,6 +217,10 @@ void TFolderNavigation::UpdateTreeView() {
     ApplyTreeImages();
 }
 
+void TFolderNavigation::RefreshClick() {
+    ButtonRefreshClick();
+}
+
 void TFolderNavigation::ButtonRefreshClick() {
     // Saving the favourite state of the folder on show comes with the favourites.
     TKeepFocus focus(parts_.Window);

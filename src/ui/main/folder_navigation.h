@@ -23,6 +23,8 @@ public:
     void ButtonCreateTreeClick();
     // Rebuilds the tree keeping its state.
     void ButtonRefreshClick();
+    // The menu's "Refresh" (F5).
+    void RefreshClick();
     // Opens the folder of a path and selects its file; false, with nothing changed, when neither exists.
     bool NavigateToPath(const std::wstring& path);
     // Opens the tree along a chain of captions, as the settings keep the last folder.
