@@ -402,8 +402,8 @@ void SetFileIcon(TVirtualItem& row, const TFileIcons& icons) {
     }
 }
 
-int AddPhotometricFiles(TVirtualList& list, IShellFolder& folder, const ITEMIDLIST* folderPidl,
-                        const TFileIcons& icons) {
+int EnumPhotometricFiles(TVirtualList& list, IShellFolder& folder, const ITEMIDLIST* folderPidl,
+                         const TFileIcons& icons) {
     TComPtr<IEnumIDList> items;
     if (folder.EnumObjects(ShellOwnerWindow(), SHCONTF_NONFOLDERS, items.Receive()) != S_OK || !items) {
         return 0;

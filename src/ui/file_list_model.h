@@ -214,5 +214,5 @@ void SetFileIcon(TVirtualItem& row, const TFileIcons& icons);
 
 // Adds a file row for every ".ies" and ".ldt" file of a folder, captioned by its file name and not read. Returns how
 // many it added.
-int AddPhotometricFiles(TVirtualList& list, IShellFolder& folder, const ITEMIDLIST* folderPidl,
-                        const TFileIcons& icons);
+int EnumPhotometricFiles(TVirtualList& list, IShellFolder& folder, const ITEMIDLIST* folderPidl,
+                         const TFileIcons& icons);

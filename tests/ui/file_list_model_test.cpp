@@ -355,7 +355,7 @@ TEST_F(TFolderListingTest, ListsThePhotometricFilesOfAFolderUnreadWithAbsoluteLi
     TVirtualList list;
     list.SetFolder(folderPidl.Get());
     EXPECT_EQ(list.FolderPath().back(), L'\\');
-    EXPECT_EQ(AddPhotometricFiles(list, *folder.Get(), folderPidl.Get(), {7, 8, 0, 0}), 2);
+    EXPECT_EQ(EnumPhotometricFiles(list, *folder.Get(), folderPidl.Get(), {7, 8, 0, 0}), 2);
     list.Sort(ByName);
     ASSERT_EQ(Names(list), (std::vector<std::wstring>{L"Two.LDT", L"one.ies"}));
     const TVirtualItem& ldt = list.Item(0);

@@ -216,7 +216,7 @@ void TListPasses::FillFileList(const ITEMIDLIST* folder) {
     }
     int count = 0;
     if (shellFolder) {
-        count = AddPhotometricFiles(state.List, *shellFolder.Get(), state.List.FolderPidl(), state.Icons);
+        count = EnumPhotometricFiles(state.List, *shellFolder.Get(), state.List.FolderPidl(), state.Icons);
     }
     const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
     const int key = caption != nullptr ? std::max(caption->ItemIndex(), 0) : 0;
