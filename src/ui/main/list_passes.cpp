@@ -383,6 +383,10 @@ void TListPasses::SortFileList(int state) {
     if (state != 1 && state != 2) {
         return;
     }
+    SortListKeepSelection(state == 1 ? CompareRowsText : CompareRowsLogical);
+}
+
+void TListPasses::SortListKeepSelection(int (*compare)(const TVirtualItem& a, const TVirtualItem& b)) {
     TVirtualList& list = parts_.State.List;
     TListView& view = parts_.Window.FolderListView();
     // The list's change events do nothing while the model is in an update, so putting the selection back selects
@@ -390,7 +394,6 @@ void TListPasses::SortFileList(int state) {
     list.BeginUpdate();
     const TScopeExit idle([&list] { list.EndUpdate(); });
     const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
-    const auto compare = state == 1 ? CompareRowsText : CompareRowsLogical;
     list.Sort([compare](const TVirtualItem& a, const TVirtualItem& b) { return compare(a, b) < 0; });
     const TSelectionPlaces places = list.PlacesOf(saved);
     view.SetSelection(places.Selected, places.Focused, true);

@@ -34,6 +34,8 @@ public:
     void UpdateCaptionWidth(bool threaded, bool progress);
     // 0 leaves the order, 1 sorts by text, 2 logically (digit runs as numbers); the selection stays.
     void SortFileList(int state);
+    // Sorts the rows by a three-way comparison, the selection staying on the same files.
+    void SortListKeepSelection(int (*compare)(const TVirtualItem& a, const TVirtualItem& b));
     // The caption keyword changed: the rows are captioned, measured and sorted again, keeping the selection.
     void ComboBoxCaptionChange();
     // The owner-data list's requests: a row's caption and icon, and the type-ahead search from a row on, then from

@@ -408,8 +408,7 @@ void TSettings::Save() {
         ini.WriteInteger(Viewer, L"Tree", ToDesignDpi(window.PanelImage().Height(), 0));
         ini.WriteInteger(Viewer, L"Right", ToDesignDpi(window.PanelLeftAll().Width(), 0));
         ini.WriteInteger(Viewer, L"Info", window.InfoLineCount());
-        const TTreeNode* selected = window.FolderTreeView().Selected();
-        ini.WriteString(Viewer, L"Path", selected != nullptr ? Widen(WideToHex(CaptionChainOf(selected))) : L"");
+        ini.WriteString(Viewer, L"Path", SelectedNodeNamePath());
 
         for (const TLensKey& lens : LensKeys) {
             if (const auto* track = window.Find<TTrackBar>(lens.Control)) {
@@ -445,6 +444,14 @@ void TSettings::Save() {
         // What was written before the refusal stays in the file; the window reports the failure when it goes.
         parts_.State.SettingsWriteFailed = true;
     }
+}
+
+std::wstring TSettings::SelectedNodeNamePath() const {
+    const TTreeNode* selected = parts_.Window.FolderTreeView().Selected();
+    if (selected == nullptr) {
+        return {};
+    }
+    return Widen(WideToHex(CaptionChainOf(selected)));
 }
 
 int TSettings::ToDesignDpi(int value, int border) const {
