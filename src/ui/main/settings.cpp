@@ -150,7 +150,7 @@ void PlaceWindow(HWND window, RECT rect) {
     SetWindowPlacement(window, &placement);
 }
 
-void LoadBox(TGroupBoxEx& box, TValueReader& in, bool collapsedDefault) {
+void LoadGroupBoxSettings(TGroupBoxEx& box, TValueReader& in, bool collapsedDefault) {
     const std::wstring& section = box.Name;
     // The box's checked radio button by name; a name that is none of them leaves the buttons as they are.
     std::optional<std::wstring> checkedRadio = in.Text(section, L"RB");
@@ -190,7 +190,7 @@ void LoadBox(TGroupBoxEx& box, TValueReader& in, bool collapsedDefault) {
     box.SetCollapsed(in.Integer(section, L"Collapsed", collapsedDefault ? 1 : 0, 0, 1) != 0);
 }
 
-void SaveBox(const TGroupBoxEx& box, TIniFile& ini) {
+void SaveGroupBoxSettings(const TGroupBoxEx& box, TIniFile& ini) {
     const std::wstring& section = box.Name;
     ini.WriteInteger(section, L"Collapsed", box.Collapsed() ? 1 : 0);
     for (const auto& child : box.Controls()) {
@@ -337,7 +337,7 @@ void TSettings::Load() {
 
     for (const TBoxSection& section : BoxSections) {
         if (auto* box = window.Find<TGroupBoxEx>(section.Name)) {
-            LoadBox(*box, in, section.Collapsed);
+            LoadGroupBoxSettings(*box, in, section.Collapsed);
         }
     }
 
@@ -432,7 +432,7 @@ void TSettings::Save() {
 
         for (const TBoxSection& section : BoxSections) {
             if (const auto* box = window.Find<TGroupBoxEx>(section.Name)) {
-                SaveBox(*box, ini);
+                SaveGroupBoxSettings(*box, ini);
             }
         }
         // The listed folder's favourite keeps the look it has now; the favourites stay in memory whatever happens here.

@@ -344,7 +344,7 @@ void TThumbnails::UpdateIconSpacing(HIMAGELIST images) {
     view_.SetIconSpacing(cx + border, cy + border / 2 + extra);
 }
 
-void TThumbnails::FillOptions(TListDrawParams& params) const {
+void TThumbnails::getLVparams(TListDrawParams& params) const {
     params.ListStyle = ViewKind() == TListKind::List;
     params.ListFocused = view_.Focused();
     params.UnderlineCold = IsChecked(underlineCold_);
@@ -366,7 +366,7 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
         return;
     }
     TListDrawParams params;
-    FillOptions(params);
+    getLVparams(params);
     // The list view keeps its own drawing of list rows.
     if (params.ListStyle) {
         return;
