@@ -141,6 +141,25 @@ void BatchLog(Tbatchfile& job, std::wstring_view text, bool stamp, bool echo) {
     AddTextLine(job.Outcome.Log, text, stamp, echo);
 }
 
+namespace {
+
+// The code's message, and the text after it when there is one.
+std::wstring MessageWithText(std::uint8_t code, std::wstring_view text) {
+    std::wstring line(BatchMessage(code));
+    if (!text.empty()) {
+        line += L": ";
+        line += text;
+    }
+    return line;
+}
+
+// The text, or the code's message when there is none.
+std::wstring TextOrMessage(std::uint8_t code, std::wstring_view text) {
+    return std::wstring(text.empty() ? BatchMessage(code) : text);
+}
+
+} // namespace
+
 void ReportResult(Tbatchfile& job, std::uint8_t code, TResultKind kind, std::wstring_view text) {
     const TResultPrefix& prefix = resultPrefixes[kind];
     ++(job.Outcome.*prefix.Counter);
@@ -149,13 +168,9 @@ void ReportResult(Tbatchfile& job, std::uint8_t code, TResultKind kind, std::wst
     if (code == 0) {
         line += text;
     } else if (code >= BatchCodes::SourceFileError && code <= BatchCodes::ExportFailed) {
-        line += BatchMessage(code);
-        if (!text.empty()) {
-            line += L": ";
-            line += text;
-        }
+        line += MessageWithText(code, text);
     } else {
-        line += text.empty() ? BatchMessage(code) : text;
+        line += TextOrMessage(code, text);
     }
     AddTextLine(job.Outcome.Log, line, false, true);
 }

@@ -194,14 +194,31 @@ void ExportFolder(Tbatchfile& job, const Tsdm& record, HANDLE search, WIN32_FIND
     } while (FindNextFileW(search, &entry));
 }
 
+void InfoBitsToOptions(std::uint16_t bits, TQuickDrawOptions& options) {
+    for (const TInfoSwitch& entry : infoSwitches) {
+        options.*entry.Switch = (bits >> entry.Bit & 1u) != 0;
+    }
+}
+
+// 0 when the source is an existing photometric file, else the job's result code.
+std::uint8_t CheckExportSource(const Tbatchfile& job) {
+    if (!FileExistsLongW(job.Source)) {
+        return BatchCodes::NoSourceFile;
+    }
+    return job.Kind == 0 ? BatchCodes::NotPhotometric : 0;
+}
+
+// 0 when a format is chosen and the target's folder exists, else the job's result code.
+std::uint8_t CheckExportDestination(const Tbatchfile& job) {
+    return job.Format == FormatNone || !PathExistsW(ExtractFilePathW(job.Destination)) ? BatchCodes::NoDestinationFolder
+                                                                                       : 0;
+}
+
 } // namespace
 
 TQuickDrawOptions BatchDiagramOptions(const Tbatchfile& job, const tIES& ies) {
     TQuickDrawOptions options{};
-    const std::uint16_t bits = job.Has(RowInfo) ? job.InfoBits : DefaultInfoBits;
-    for (const TInfoSwitch& entry : infoSwitches) {
-        options.*entry.Switch = (bits >> entry.Bit & 1u) != 0;
-    }
+    InfoBitsToOptions(job.Has(RowInfo) ? job.InfoBits : DefaultInfoBits, options);
     options.TextLabels = job.Has(RowLabels);
     options.HQIcons = true;
     options.Smooth = true;
@@ -274,13 +291,9 @@ bool CheckExportFile(Tbatchfile& job, TResultPair& result) {
     job.Destination = record.Destination;
     job.Record = std::move(record);
 
-    std::uint8_t code = 0;
-    if (!FileExistsLongW(job.Source)) {
-        code = BatchCodes::NoSourceFile;
-    } else if (job.Kind == 0) {
-        code = BatchCodes::NotPhotometric;
-    } else if (job.Format == FormatNone || !PathExistsW(ExtractFilePathW(job.Destination))) {
-        code = BatchCodes::NoDestinationFolder;
+    std::uint8_t code = CheckExportSource(job);
+    if (code == 0) {
+        code = CheckExportDestination(job);
     }
     if (code == 0) {
         return true;

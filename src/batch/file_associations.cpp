@@ -115,7 +115,7 @@ std::wstring DataText(TData data, const TAssociation& association) {
     return {};
 }
 
-void SetString(const std::wstring& path, const std::wstring& name, const std::wstring& text, TResultPair& result) {
+void SetRegString(const std::wstring& path, const std::wstring& name, const std::wstring& text, TResultPair& result) {
     TRegistryKey key;
     const LSTATUS opened = RegCreateKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
                                            KEY_SET_VALUE | View, nullptr, key.Receive(), nullptr);
@@ -193,22 +193,25 @@ void CleanKey(HKEY root, const std::wstring& path, TRemoved removed, std::wstrin
     }
 }
 
-// The user's explicit choice of a program would win over ours. When the system keeps keys of its own below it, it
-// stays.
-void DropUserChoice(std::wstring_view extension, TResultPair& result) {
-    const std::wstring path = std::wstring(FileExtsKey) + std::wstring(extension) + L"\\UserChoice";
+// A key that cannot be opened counts as having none.
+bool KeyHasSubkeys(HKEY root, const std::wstring& path) {
     TRegistryKey key;
-    const LSTATUS opened = RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE | View, key.Receive());
-    if (opened == ERROR_FILE_NOT_FOUND) {
-        return;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_QUERY_VALUE | View, key.Receive()) != ERROR_SUCCESS) {
+        return false;
     }
     DWORD subkeys = 0;
-    if (opened == ERROR_SUCCESS && RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr,
-                                                    nullptr, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) {
-        subkeys = 0;
+    if (RegQueryInfoKeyW(key.Get(), nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, nullptr, nullptr, nullptr,
+                         nullptr, nullptr) != ERROR_SUCCESS) {
+        return false;
     }
-    key.Reset();
-    if (subkeys == 0) {
+    return subkeys > 0;
+}
+
+// The user's explicit choice of a program would win over ours. When the system keeps keys of its own below it, it
+// stays; a missing key is no error.
+void DropUserChoice(std::wstring_view extension, TResultPair& result) {
+    const std::wstring path = std::wstring(FileExtsKey) + std::wstring(extension) + L"\\UserChoice";
+    if (!KeyHasSubkeys(HKEY_CURRENT_USER, path)) {
         DeleteKey(HKEY_CURRENT_USER, path, result);
     }
 }
@@ -272,8 +275,8 @@ void WriteAssociation(const TAssociation& association, TResultPair& result) {
             return;
         }
         const std::wstring name = row.NamedByProgId ? std::wstring(association.ProgId) : std::wstring();
-        SetString(KeyPath(row.Key, association.Extension, association.ProgId), name, DataText(row.Data, association),
-                  result);
+        SetRegString(KeyPath(row.Key, association.Extension, association.ProgId), name, DataText(row.Data, association),
+                     result);
     }
 }
 

@@ -189,6 +189,10 @@ bool ReadMaxDirectory(const std::wstring& iniPath, std::wstring_view key, std::w
     return true;
 }
 
+bool ReadMaxInstallPath(std::wstring_view folder, std::wstring& installPath) {
+    return ReadMaxDirectory(MaxIniPath(MaxRoot(folder)), L"InstallPath", installPath);
+}
+
 void DeleteMatchingFiles(const std::wstring& root, std::wstring_view pattern, int& counter, TResultPair& result,
                          Tbatchfile* job) {
     result = {};
@@ -222,7 +226,7 @@ void Remove3dsMaxHelper(std::wstring_view folder, Tbatchfile* job, TResultPair& 
     result = {};
     std::wstring installPath;
     // Without a full install path the patterns would match in whatever the current folder is.
-    if (!ReadMaxDirectory(MaxIniPath(MaxRoot(folder)), L"InstallPath", installPath) || installPath.empty()) {
+    if (!ReadMaxInstallPath(folder, installPath) || installPath.empty()) {
         result.ErrorCode = MaxInstallCodes::NoInstallPath;
         return;
     }

@@ -38,6 +38,8 @@ std::wstring GetAutodeskAppDataFolder();
 // the value is missing or no full path, which would otherwise be taken against the current folder or drive. False
 // when there is no such file.
 bool ReadMaxDirectory(const std::wstring& iniPath, std::wstring_view key, std::wstring& folder);
+// "InstallPath" of the "3dsmax.ini" of a 3ds Max folder; false when there is no such file.
+bool ReadMaxInstallPath(std::wstring_view folder, std::wstring& installPath);
 
 // Deletes the files below `root` (with a trailing backslash) that match `pattern`, which may hold "*" in its last
 // part, and counts them in `counter`; the first deletion of a run logs the removal's header. A failed deletion

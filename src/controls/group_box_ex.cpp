@@ -290,13 +290,23 @@ int TGroupBoxEx::DragTop(int y) const {
     return panel.Top();
 }
 
+void TGroupBoxEx::AnimateParentScroll(TControl& panel, int top) {
+    SharedScrollThread().Request(panel, top);
+}
+
+void TGroupBoxEx::DragScroll() {
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    ScrollParentTo(cursor.y, false);
+}
+
 void TGroupBoxEx::ScrollParentTo(int y, bool animated) {
     if (Container() == nullptr) {
         return;
     }
     const int top = DragTop(y);
     if (animated) {
-        SharedScrollThread().Request(*Parent(), top);
+        AnimateParentScroll(*Parent(), top);
     } else {
         Parent()->SetTop(top);
     }
@@ -356,9 +366,7 @@ void TGroupBoxEx::MouseMove(TShiftState shift, int x, int y) {
     }
     SetCursor(bodyCursor_);
     if (dragging_) {
-        POINT cursor{};
-        GetCursorPos(&cursor);
-        ScrollParentTo(cursor.y, false);
+        DragScroll();
     }
 }
 

@@ -108,6 +108,10 @@ private:
     TControl* Container() const;
     int DragTop(int y) const;
     void ScrollParentTo(int y, bool animated);
+    // The shared animation moves the panel's top there.
+    static void AnimateParentScroll(TControl& panel, int top);
+    // While dragging the body: the panel follows the cursor at once.
+    void DragScroll();
     void ScrollIntoView();
     TWinControl* FindSiblingByTabOrder(int direction) const;
 

@@ -123,6 +123,8 @@ private:
             target_ = position_ - min_;
             moved = true;
         }
+        // The distance still to go, for a debugger watching the animation.
+        OutputDebugStringA(FloatToStr(target_ - x_).c_str());
         control.displayed_ = x_;
         const int pixel = control.LabelX(0);
         if (last || pixel != lastPixel_ || control.centred_) {

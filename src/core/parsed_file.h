@@ -51,7 +51,7 @@ struct TVovurad_ {
     double Watts = 0;
     TValues VAngles;
     TValues HAngles;
-    tArrEx2 Candela;
+    Tcandelavalues Candela;
 };
 
 // Limits that keep a damaged file from asking for more than it holds.

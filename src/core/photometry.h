@@ -9,6 +9,8 @@
 using TValues = std::vector<double>;
 // One row of intensities per horizontal angle.
 using tArrEx2 = std::vector<TValues>;
+// The parsed file's rows, the same shape.
+using Tcandelavalues = std::vector<TValues>;
 
 // One luminous-intensity distribution with its lamp and opening data.
 struct tIES {

@@ -62,7 +62,7 @@ struct TLegendLine {
     int Shift = 0;
 };
 
-void DrawLine(const TDiagramState& state, TLegendLayout& layout, bool withIcons, const TLegendLine& line) {
+void DrawLegendLine(const TDiagramState& state, TLegendLayout& layout, bool withIcons, const TLegendLine& line) {
     if (withIcons) {
         DrawLegendIcon(state.Dc, line.IconId, line.Cell, layout.Left + line.Shift, layout.Top - layout.IconLift,
                        layout.LineBox, state.Options->HQIcons);
@@ -153,7 +153,7 @@ void DrawLegend(const TDiagramState& state, bool withIcons) {
         }
     }
     for (const TLegendLine& line : ValueLines(state)) {
-        DrawLine(state, layout, withIcons, line);
+        DrawLegendLine(state, layout, withIcons, line);
     }
     if (options.ShowNLamps && withIcons) {
         const int top = state.Height - 2 * layout.Step;
@@ -168,8 +168,8 @@ void DrawLegend(const TDiagramState& state, bool withIcons) {
     if (options.ShowGeometry) {
         layout.Top = state.Height - layout.Step;
         const TIESDims dims = LuminousShapeInfo(ies.Units, ies.Width, ies.Length, ies.Height);
-        DrawLine(state, layout, withIcons,
-                 {dims.IconId.c_str(), dims.IconNumber, dims.DimensionText, dims.ShapeName + " "});
+        DrawLegendLine(state, layout, withIcons,
+                       {dims.IconId.c_str(), dims.IconNumber, dims.DimensionText, dims.ShapeName + " "});
     }
     if (options.ShowRotAxisIcon && state.Mode != dmPrint) {
         const int type = std::clamp<int>(ies.PhotType, 1, 3);

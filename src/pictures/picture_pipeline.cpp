@@ -39,6 +39,20 @@ TScaleAndMode ScaleFor(std::int32_t flags, const TQuickDrawOptions& options, int
     return {options.Stretch ? TPictureScale{width * factor, 326, factor} : TPictureScale{factor, 1, factor}, dmScreen};
 }
 
+// The 4x drawing into the target: GDI's halftone stretch where asked for, else the box filter.
+void DownsampleBitmap(TDibSurface& target, TDibSurface& large, bool halftone) {
+    const int width = target.Width();
+    const int height = target.Height();
+    if (halftone) {
+        SetStretchBltMode(target.Dc(), HALFTONE);
+        SetBrushOrgEx(target.Dc(), 0, 0, nullptr);
+        StretchBlt(target.Dc(), 0, 0, width, height, large.Dc(), 0, 0, width * 4, height * 4, SRCCOPY);
+    } else {
+        const std::uint8_t* source = large.Bits();
+        BoxFilterQuarter(source, large.Stride(), target.Bits(), target.Stride(), width, height);
+    }
+}
+
 int DoRenderPicture(HDC dc, int width, int height, const tIES& ies, std::int32_t flags,
                     const TQuickDrawOptions& options, bool keepCopy) {
     TDibSurface target = TDibSurface::Create(width, height);
@@ -71,14 +85,7 @@ int DoRenderPicture(HDC dc, int width, int height, const tIES& ies, std::int32_t
                              options.PlaneIndex);
     }
     if (supersample) {
-        if (options.HalftoneDownscale) {
-            SetStretchBltMode(target.Dc(), HALFTONE);
-            SetBrushOrgEx(target.Dc(), 0, 0, nullptr);
-            StretchBlt(target.Dc(), 0, 0, width, height, large.Dc(), 0, 0, width * 4, height * 4, SRCCOPY);
-        } else {
-            const std::uint8_t* source = large.Bits();
-            BoxFilterQuarter(source, large.Stride(), target.Bits(), target.Stride(), width, height);
-        }
+        DownsampleBitmap(target, large, options.HalftoneDownscale);
     }
     BitBlt(dc, 0, 0, width, height, target.Dc(), 0, 0, SRCCOPY);
     if (keepCopy) {

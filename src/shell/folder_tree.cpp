@@ -100,8 +100,8 @@ bool DescribeShellItem(const ITEMIDLIST* absolute, SHFILEINFOW& info) {
                           DescribeFlags) != 0;
 }
 
-std::vector<TShellChild> ListShellItems(IShellFolder& folder, const ITEMIDLIST* folderList, IEnumIDList& items,
-                                        const TFolderFilter& filter, TItemDescriber describe) {
+std::vector<TShellChild> EnumShellFolder(IShellFolder& folder, const ITEMIDLIST* folderList, IEnumIDList& items,
+                                         const TFolderFilter& filter, TItemDescriber describe) {
     std::vector<TShellChild> children;
     const bool parentIsDesktop = ItemIdCount(folderList) == 0;
     for (;;) {
@@ -125,7 +125,7 @@ std::vector<TShellChild> ListShellItems(IShellFolder& folder, const ITEMIDLIST* 
             (filter.SkipZip && IsZipItem(false, 0, info.dwAttributes))) {
             continue;
         }
-        auto record = std::make_unique<TShellNode>();
+        auto record = std::make_unique<TShellTree>();
         record->ParentFolder = TComPtr<IShellFolder>::Share(&folder);
         record->RelPidl = CopyItemIdList(next.Get());
         record->AbsPidl = std::move(absolute);
@@ -144,10 +144,10 @@ std::vector<TShellChild> ListShellSubfolders(IShellFolder& folder, const ITEMIDL
     if (folder.EnumObjects(ShellOwnerWindow(), SubfolderFlags, items.Receive()) != S_OK || !items) {
         return {};
     }
-    return ListShellItems(folder, folderList, *items.Get(), filter);
+    return EnumShellFolder(folder, folderList, *items.Get(), filter);
 }
 
-TComPtr<IShellFolder> BindNodeFolder(const TShellNode& record) {
+TComPtr<IShellFolder> BindNodeFolder(const TShellTree& record) {
     TComPtr<IShellFolder> folder;
     // The desktop's own list is empty, and binding to it is not asked of the desktop.
     if (ItemIdCount(record.RelPidl.Get()) == 0 && ItemIdCount(record.AbsPidl.Get()) == 0) {
@@ -160,8 +160,8 @@ TComPtr<IShellFolder> BindNodeFolder(const TShellNode& record) {
     return folder;
 }
 
-TFolderPath GetFolderPath(const ITEMIDLIST* absolute, int level) {
-    TFolderPath path;
+TvclPath GetVclPath(const ITEMIDLIST* absolute, int level) {
+    TvclPath path;
     path.ParsingName = PidlToParsingName(absolute);
     path.DisplayPath = level < 2 || path.ParsingName.starts_with(L':') ? PidlToEditingName(absolute) : path.ParsingName;
     return path;
@@ -207,12 +207,12 @@ TTreeNode* ListRowToTreeNode(int row, TTreeNode* selected, TRowTarget target, bo
     return node;
 }
 
-TShellNode* NodeRecord(const TTreeNode* node) {
-    return node != nullptr ? dynamic_cast<TShellNode*>(node->Data()) : nullptr;
+TShellTree* NodeRecord(const TTreeNode* node) {
+    return node != nullptr ? dynamic_cast<TShellTree*>(node->Data()) : nullptr;
 }
 
 const ITEMIDLIST* GetNodePidl(const TTreeNode* node) {
-    const TShellNode* record = NodeRecord(node);
+    const TShellTree* record = NodeRecord(node);
     return record != nullptr ? record->AbsPidl.Get() : nullptr;
 }
 
@@ -263,21 +263,21 @@ TTreeNode* FindTreeNodeByPidl(const TTreeView& tree, const ITEMIDLIST* absolute)
 std::wstring CaptionChainOf(const TTreeNode* node) {
     std::wstring chain;
     for (; node != nullptr; node = node->Parent()) {
-        const TShellNode* record = NodeRecord(node);
+        const TShellTree* record = NodeRecord(node);
         chain.insert(0, (record != nullptr ? record->WideCaption : std::wstring()) + L"/");
     }
     return chain;
 }
 
 TTreeNode& TShellFolderTree::BuildRoot() {
-    Clear();
+    ClearShellTree();
     TItemIdList desktopList;
     CheckOleResult(SHGetSpecialFolderLocation(ShellOwnerWindow(), CSIDL_DESKTOP, desktopList.Receive()));
     SHFILEINFOW info{};
     SHGetFileInfoW(reinterpret_cast<LPCWSTR>(desktopList.Get()), 0, &info, sizeof info,
                    SHGFI_PIDL | SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX);
 
-    auto record = std::make_unique<TShellNode>();
+    auto record = std::make_unique<TShellTree>();
     IShellFolder& desktop = DesktopFolder();
     record->ParentFolder = TComPtr<IShellFolder>::Share(&desktop);
     record->RelPidl = CopyItemIdList(desktopList.Get());
@@ -289,25 +289,25 @@ TTreeNode& TShellFolderTree::BuildRoot() {
     root.SetImageIndex(info.iIcon);
     root.SetSelectedIndex(info.iIcon);
 
-    FillNode(root, desktop, 1);
+    EnumShellSubfolders(root, desktop, 1);
     SortTreeChildren(root);
     return root;
 }
 
-void TShellFolderTree::FillNode(TTreeNode& node, IShellFolder& folder, int depth) {
+void TShellFolderTree::EnumShellSubfolders(TTreeNode& node, IShellFolder& folder, int depth) {
     if (depth <= 0) {
         return;
     }
     for (TShellChild& child : ListShellSubfolders(folder, GetNodePidl(&node), Filter)) {
         const std::wstring caption = child.Record->WideCaption;
-        TShellNode& record = *child.Record;
+        TShellTree& record = *child.Record;
         TTreeNode& made = tree_.Add(&node, caption);
         made.SetData(std::move(child.Record));
         made.SetImageIndex(child.IconIndex);
         made.SetSelectedIndex(child.IconIndex);
         if (depth > 1) {
             if (const TComPtr<IShellFolder> subfolder = BindNodeFolder(record)) {
-                FillNode(made, *subfolder.Get(), depth - 1);
+                EnumShellSubfolders(made, *subfolder.Get(), depth - 1);
             }
         } else if (child.HasSubfolders) {
             tree_.Add(&made, PlaceholderText);
@@ -319,11 +319,11 @@ void TShellFolderTree::ExpandShellNode(TTreeNode& node) {
     const TSingleExpandOff singleExpandOff(tree_);
     TTreeNode* top = tree_.TopItem();
     TTreeNode* first = node.FirstChild();
-    const TShellNode* record = NodeRecord(&node);
+    const TShellTree* record = NodeRecord(&node);
     if (first != nullptr && NodeRecord(first) == nullptr && record != nullptr) {
         node.DeleteChildren();
         if (const TComPtr<IShellFolder> folder = BindNodeFolder(*record)) {
-            FillNode(node, *folder.Get(), 1);
+            EnumShellSubfolders(node, *folder.Get(), 1);
             SortTreeChildren(node);
         }
     }
@@ -335,15 +335,17 @@ void TShellFolderTree::OpenNode(TTreeNode& node) {
     node.Expand();
 }
 
-void TShellFolderTree::SortTreeChildren(TTreeNode& node) {
-    tree_.SortChildren(&node, [](const TTreeNode& first, const TTreeNode& second) {
-        const ITEMIDLIST* a = GetNodePidl(&first);
-        const ITEMIDLIST* b = GetNodePidl(&second);
-        return a != nullptr && b != nullptr ? CompareItems(a, b) : 0;
-    });
+int CompareTreeNodes(const TTreeNode& first, const TTreeNode& second) {
+    const ITEMIDLIST* a = GetNodePidl(&first);
+    const ITEMIDLIST* b = GetNodePidl(&second);
+    return a != nullptr && b != nullptr ? CompareItems(a, b) : 0;
 }
 
-void TShellFolderTree::Clear() {
+void TShellFolderTree::SortTreeChildren(TTreeNode& node) {
+    tree_.SortChildren(&node, CompareTreeNodes);
+}
+
+void TShellFolderTree::ClearShellTree() {
     tree_.Clear();
 }
 
@@ -387,7 +389,7 @@ void TShellFolderTree::ExpandToNamePath(const std::wstring& chain) {
             TTreeNode* match = nullptr;
             for (TTreeNode* child = current->FirstChild(); child != nullptr && match == nullptr;
                  child = child->NextSibling()) {
-                const TShellNode* record = NodeRecord(child);
+                const TShellTree* record = NodeRecord(child);
                 if (record != nullptr && record->WideCaption == caption) {
                     match = child;
                 }

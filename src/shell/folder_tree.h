@@ -16,7 +16,7 @@
 // but was not opened yet holds one placeholder child, a node without a record, so that the tree draws its button.
 
 // What a node of the folder tree stands for.
-struct TShellNode : TTreeNodeData {
+struct TShellTree : TTreeNodeData {
     // The folder that holds the item; the desktop for the root.
     TComPtr<IShellFolder> ParentFolder;
     // The item below ParentFolder, and the item from the desktop down.
@@ -38,7 +38,7 @@ struct TFolderFilter {
 
 // One accepted item of a folder.
 struct TShellChild {
-    std::unique_ptr<TShellNode> Record;
+    std::unique_ptr<TShellTree> Record;
     int IconIndex = 0;
     bool HasSubfolders = false;
 };
@@ -55,24 +55,24 @@ using TItemDescriber = bool (*)(const ITEMIDLIST* absolute, SHFILEINFOW& info);
 
 // The folder items of `items`, an enumeration of `folder` (whose absolute list is `folderList`), that the filter
 // keeps, in the enumeration's order. Items that the shell cannot describe are passed over.
-std::vector<TShellChild> ListShellItems(IShellFolder& folder, const ITEMIDLIST* folderList, IEnumIDList& items,
-                                        const TFolderFilter& filter, TItemDescriber describe = DescribeShellItem);
+std::vector<TShellChild> EnumShellFolder(IShellFolder& folder, const ITEMIDLIST* folderList, IEnumIDList& items,
+                                         const TFolderFilter& filter, TItemDescriber describe = DescribeShellItem);
 // The same for the folder's own enumeration of its subfolders; none when it has none to give.
 std::vector<TShellChild> ListShellSubfolders(IShellFolder& folder, const ITEMIDLIST* folderList,
                                              const TFolderFilter& filter);
 
 // The folder that a record's item is; empty when it is none.
-TComPtr<IShellFolder> BindNodeFolder(const TShellNode& record);
+TComPtr<IShellFolder> BindNodeFolder(const TShellTree& record);
 
 // Two names of one folder: what the main window shows as its path, and the desktop's parsing name of it.
-struct TFolderPath {
+struct TvclPath {
     std::wstring DisplayPath;
     std::wstring ParsingName;
 };
 
 // Near the desktop (levels 0 and 1) the editing name reads better; deeper down the parsing name is a path, unless it
 // names a virtual folder by "::{class id}".
-TFolderPath GetFolderPath(const ITEMIDLIST* absolute, int level);
+TvclPath GetVclPath(const ITEMIDLIST* absolute, int level);
 
 // The caption chain that the settings keep for a folder: each caption from the root down, each followed by "/". A
 // caption that holds "/" itself (Wine's desktop lists the Unix root so) ends the walk there.
@@ -99,7 +99,7 @@ enum class TRowTarget : unsigned char {
 TTreeNode* ListRowToTreeNode(int row, TTreeNode* selected, TRowTarget target, bool parentRow, int firstFileRow);
 
 // Record of a node; null for the placeholder and for none.
-TShellNode* NodeRecord(const TTreeNode* node);
+TShellTree* NodeRecord(const TTreeNode* node);
 // The node's absolute list; null when it has no record.
 const ITEMIDLIST* GetNodePidl(const TTreeNode* node);
 // Whether the node's parsing name parses back into an item: false for virtual items that only the shell can open.
@@ -110,6 +110,8 @@ TTreeNode* NextInTreeOrder(const TTreeNode* node);
 TTreeNode* FindChildByPidl(const TTreeNode* node, const ITEMIDLIST* absolute);
 // The last node in tree order for the same item.
 TTreeNode* FindTreeNodeByPidl(const TTreeView& tree, const ITEMIDLIST* absolute);
+// The shell's order of two nodes' items, as the desktop compares them; a node without an item counts as equal.
+int CompareTreeNodes(const TTreeNode& first, const TTreeNode& second);
 // The caption chain of a node, as SplitCaptionChain reads it.
 std::wstring CaptionChainOf(const TTreeNode* node);
 
@@ -125,14 +127,14 @@ public:
     // Empties the tree and makes the desktop root with its subfolders, each with a placeholder when it has any.
     TTreeNode& BuildRoot();
     // Lists the folder's items below `node`: one level, each with a placeholder, or deeper.
-    void FillNode(TTreeNode& node, IShellFolder& folder, int depth);
+    void EnumShellSubfolders(TTreeNode& node, IShellFolder& folder, int depth);
     // Replaces a placeholder by the sorted real children; a node that was opened before stays as it is. The tree's
     // expanding event calls it, and it keeps the view where it was.
     void ExpandShellNode(TTreeNode& node);
     // ExpandShellNode and the tree's own expansion.
     void OpenNode(TTreeNode& node);
     void SortTreeChildren(TTreeNode& node);
-    void Clear();
+    void ClearShellTree();
 
     // Each of these opens the tree as far as it can and selects the deepest node reached (the root when none).
     void ExpandToPidl(const ITEMIDLIST* absolute);

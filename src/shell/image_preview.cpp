@@ -169,6 +169,9 @@ bool PaintPreview(const PAINTSTRUCT& paint) {
     return true;
 }
 
+// Nothing to do on a folder change: the selection brings the next picture.
+void PreviewFolder(const std::wstring& /*path*/) {}
+
 } // namespace
 
 bool FitImageRect(int areaWidth, int areaHeight, int imageWidth, int imageHeight, TFitRect& result) {
@@ -218,8 +221,7 @@ void SetPreviewCallbacks(TCustomDialogData& data) {
     data.OnLoad = LoadPreviewImage;
     data.OnBackground = SetPreviewBackground;
     data.OnPaint = PaintPreview;
-    // Nothing to do on a folder change: the selection brings the next picture.
-    data.OnFolder = [](const std::wstring&) {};
+    data.OnFolder = PreviewFolder;
 }
 
 void SetDialogColors(TCustomDialogData& data) {

@@ -368,7 +368,7 @@ TSelectionPlaces TVirtualList::PlacesOf(const TListSelection& selection) const {
     return result;
 }
 
-std::uint8_t SelectionKinds(const std::vector<const TVirtualItem*>& rows) {
+std::uint8_t GetSelectionKinds(const std::vector<const TVirtualItem*>& rows) {
     std::uint8_t kinds = 0;
     for (const TVirtualItem* row : rows) {
         if (row == nullptr || !row->Data) {
@@ -394,16 +394,16 @@ void SetFileIcon(TVirtualItem& row, const TFileIcons& icons) {
     }
     const bool changed = row.Data->State == TLoadState::Parsed && row.Data->Changed;
     if (row.Data->Kind == TFileKind::Ies) {
-        row.SysIcon = changed ? icons.IesChanged : icons.Ies;
+        row.SysIcon = changed ? icons.IesChangedIcon : icons.IesIcon;
         row.ImageIndex = changed ? ChangedIesImage : 0;
     } else if (row.Data->Kind == TFileKind::Ldt) {
-        row.SysIcon = changed ? icons.LdtChanged : icons.Ldt;
+        row.SysIcon = changed ? icons.LdtChangedIcon : icons.LdtIcon;
         row.ImageIndex = changed ? ChangedLdtImage : 0;
     }
 }
 
-int AddPhotometricFiles(TVirtualList& list, IShellFolder& folder, const ITEMIDLIST* folderPidl,
-                        const TFileIcons& icons) {
+int EnumPhotometricFiles(TVirtualList& list, IShellFolder& folder, const ITEMIDLIST* folderPidl,
+                         const TFileIcons& icons) {
     TComPtr<IEnumIDList> items;
     if (folder.EnumObjects(ShellOwnerWindow(), SHCONTF_NONFOLDERS, items.Receive()) != S_OK || !items) {
         return 0;

@@ -199,14 +199,14 @@ private:
 
 // Which kinds of photometric file are among the rows: an unread file counts by its extension, a read IES file only
 // when it is valid and of type C or B, a read EULUMDAT file when it is valid.
-std::uint8_t SelectionKinds(const std::vector<const TVirtualItem*>& rows);
+std::uint8_t GetSelectionKinds(const std::vector<const TVirtualItem*>& rows);
 
 // The icons of the two file kinds in the system image list, plain and for files that carry our change line.
 struct TFileIcons {
-    int Ies = 0;
-    int Ldt = 0;
-    int IesChanged = 0;
-    int LdtChanged = 0;
+    int IesIcon = 0;
+    int LdtIcon = 0;
+    int IesChangedIcon = 0;
+    int LdtChangedIcon = 0;
 };
 
 // The row's icons for its kind, and the changed icon of that kind once a read found our change line.
@@ -214,5 +214,5 @@ void SetFileIcon(TVirtualItem& row, const TFileIcons& icons);
 
 // Adds a file row for every ".ies" and ".ldt" file of a folder, captioned by its file name and not read. Returns how
 // many it added.
-int AddPhotometricFiles(TVirtualList& list, IShellFolder& folder, const ITEMIDLIST* folderPidl,
-                        const TFileIcons& icons);
+int EnumPhotometricFiles(TVirtualList& list, IShellFolder& folder, const ITEMIDLIST* folderPidl,
+                         const TFileIcons& icons);

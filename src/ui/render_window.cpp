@@ -459,8 +459,8 @@ bool TRenderWindow::CurrentFileIsNotTypeA() const {
     return links_.CurrentRecord().PhotType != 3;
 }
 
-void TRenderWindow::FillWindowParams(HDC canvas, const RECT& rect, POINT offset, bool transparent,
-                                     TRenderParams& params) const {
+void TRenderWindow::FillWindowRenderParams(HDC canvas, const RECT& rect, POINT offset, bool transparent,
+                                           TRenderParams& params) const {
     const tIES& ies = links_.CurrentRecord();
     FillRenderParams(ies, canvas, rect, rect, offset, RenderPlaneFor(ies, links_.PlaneIndex()), transparent, 0,
                      Settings(), params);
@@ -471,7 +471,7 @@ void TRenderWindow::DoRender() {
         return;
     }
     TRenderParams params;
-    FillWindowParams(image_->Picture().Dc(), RenderRect, spotOffset_, false, params);
+    FillWindowRenderParams(image_->Picture().Dc(), RenderRect, spotOffset_, false, params);
     if (RectArea(RenderRect) > 0) {
         // A failure leaves what the render painted: the button face for a bad record, black for type A.
         RenderLight(params);
@@ -556,7 +556,7 @@ void TRenderWindow::ImageMouseDown(TMouseButton button, int x, int y) {
     }
     dragging_ = true;
     lastMouse_ = {x, y};
-    FillWindowParams(image_->Picture().Dc(), RenderRect, spotOffset_, false, dragParams_);
+    FillWindowRenderParams(image_->Picture().Dc(), RenderRect, spotOffset_, false, dragParams_);
     image_->SetCursor(RenderHandDragCursor);
     Application().SetScreenCursor(RenderHandDragCursor);
 }

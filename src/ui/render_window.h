@@ -124,7 +124,8 @@ private:
     void EditResChange();
     void EditResExit();
     void ColorClick();
-    void FillWindowParams(HDC canvas, const RECT& rect, POINT offset, bool transparent, TRenderParams& params) const;
+    void FillWindowRenderParams(HDC canvas, const RECT& rect, POINT offset, bool transparent,
+                                TRenderParams& params) const;
     bool FileShown() const;
     bool CurrentFileIsNotTypeA() const;
     void ImageMouseDown(TMouseButton button, int x, int y);

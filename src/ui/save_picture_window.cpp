@@ -24,10 +24,11 @@ namespace {
 constexpr wchar_t WindowCaption[] = L"Save Photometric Diagram";
 constexpr std::int32_t PreviewFlags = dfBackground | dfDiagram | 8;
 
-// One check box of the window: its number in the layout, caption, settings key and default, and the option fields
-// that follow it (none for the two boxes that steer the save).
+// One check box of the window: its number and name in the layout, caption, settings key and default, and the option
+// fields that follow it (none for the two boxes that steer the save).
 struct TSaveBox {
     int Number;
+    const wchar_t* Name;
     const wchar_t* Caption;
     const wchar_t* Key;
     bool Default;
@@ -37,20 +38,21 @@ struct TSaveBox {
 };
 
 constexpr TSaveBox SaveBoxes[] = {
-    {1, L"Lamp, lm", L"Lumen", true, L"", &TQuickDrawOptions::ShowLamp, &TQuickDrawOptions::ShowColorTemp},
-    {2, L"Max intensity", L"Maxint", true, L"", &TQuickDrawOptions::ShowMaxCd, nullptr},
-    {3, L"Power, W", L"Power", true, L"", &TQuickDrawOptions::ShowPower, nullptr},
-    {4, L"Multiplier", L"Multiplier", false, L"", &TQuickDrawOptions::ShowMult, nullptr},
-    {5, L"Degree", L"Degree", false, L"", &TQuickDrawOptions::ShowDegr, nullptr},
-    {6, L"Lamps count", L"Lamps", true, L"", &TQuickDrawOptions::ShowNLamps, nullptr},
-    {7, L"Geometry", L"Geometry", true, L"", &TQuickDrawOptions::ShowGeometry, nullptr},
-    {8, L"Type of curve", L"Type", false, L"", &TQuickDrawOptions::ShowTypeCurveIcon, nullptr},
-    {9, L"Rotation axis", L"Rotation", false, L"", &TQuickDrawOptions::ShowRotAxisIcon, nullptr},
-    {10, L"Warning icon", L"Warning", false, L"", &TQuickDrawOptions::ShowWarningIcon, nullptr},
-    {11, L"", L"Close", true, L"Close on saving", nullptr, nullptr},
-    {12, L"Text", L"Text", false, L"", &TQuickDrawOptions::TextLabels, nullptr},
-    {13, L"Group lines", L"Group", false, L"Group lines when exporting to emf", &TQuickDrawOptions::GroupLines,
-     nullptr},
+    {1, L"CheckBox1", L"Lamp, lm", L"Lumen", true, L"", &TQuickDrawOptions::ShowLamp,
+     &TQuickDrawOptions::ShowColorTemp},
+    {2, L"CheckBox2", L"Max intensity", L"Maxint", true, L"", &TQuickDrawOptions::ShowMaxCd, nullptr},
+    {3, L"CheckBox3", L"Power, W", L"Power", true, L"", &TQuickDrawOptions::ShowPower, nullptr},
+    {4, L"CheckBox4", L"Multiplier", L"Multiplier", false, L"", &TQuickDrawOptions::ShowMult, nullptr},
+    {5, L"CheckBox5", L"Degree", L"Degree", false, L"", &TQuickDrawOptions::ShowDegr, nullptr},
+    {6, L"CheckBox6", L"Lamps count", L"Lamps", true, L"", &TQuickDrawOptions::ShowNLamps, nullptr},
+    {7, L"CheckBox7", L"Geometry", L"Geometry", true, L"", &TQuickDrawOptions::ShowGeometry, nullptr},
+    {8, L"CheckBox8", L"Type of curve", L"Type", false, L"", &TQuickDrawOptions::ShowTypeCurveIcon, nullptr},
+    {9, L"CheckBox9", L"Rotation axis", L"Rotation", false, L"", &TQuickDrawOptions::ShowRotAxisIcon, nullptr},
+    {10, L"CheckBox10", L"Warning icon", L"Warning", false, L"", &TQuickDrawOptions::ShowWarningIcon, nullptr},
+    {11, L"CheckBox11", L"", L"Close", true, L"Close on saving", nullptr, nullptr},
+    {12, L"CheckBox12", L"Text", L"Text", false, L"", &TQuickDrawOptions::TextLabels, nullptr},
+    {13, L"CheckBox13", L"Group lines", L"Group", false, L"Group lines when exporting to emf",
+     &TQuickDrawOptions::GroupLines, nullptr},
 };
 
 constexpr int CloseOnSaving = 11;
@@ -179,7 +181,7 @@ void TWinSaveBitmap::BuildControls() {
     int top = 6;
     for (const TSaveBox& entry : SaveBoxes) {
         TCheckBox& box = Make<TCheckBox>(entry.Caption);
-        box.Name = L"CheckBox" + std::to_wstring(entry.Number);
+        box.Name = entry.Name;
         box.Hint = entry.Hint;
         box.TabStop = true;
         boxes_[entry.Number] = &box;

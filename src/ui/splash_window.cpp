@@ -127,7 +127,7 @@ DWORD RunSplash(TThreadData& data) {
             continue;
         }
         ShowWithAlpha(window, dc.Get(), size, fade.Alpha);
-        Sleep(static_cast<DWORD>(data.Animation.DelayMs));
+        Sleep(static_cast<DWORD>(data.Animation.Delay));
         fade.Alpha += fade.Step;
     }
     ShowWithAlpha(window, dc.Get(), size, 0);

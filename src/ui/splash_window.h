@@ -12,7 +12,7 @@
 
 // How the splash picture pulses while it is shown and fades when it closes.
 struct TSplashAnimation {
-    int DelayMs = 50; // between two alpha steps
+    int Delay = 50; // milliseconds between two alpha steps
     int AlphaLow = 30;
     int AlphaHigh = 180;
     int AlphaStep = 15;

@@ -206,7 +206,7 @@ TEST_F(TShellTreeTest, ADeeperFillListsTwoLevels) {
     scratch.DeleteChildren();
     const TComPtr<IShellFolder> folder = BindNodeFolder(*NodeRecord(&scratch));
     ASSERT_TRUE(folder);
-    Shell->FillNode(scratch, *folder.Get(), 2);
+    Shell->EnumShellSubfolders(scratch, *folder.Get(), 2);
     TTreeNode* catalog = Child(scratch, L"Catalog");
     ASSERT_NE(catalog, nullptr);
     EXPECT_EQ(Captions(*catalog), (std::vector<std::wstring>{L"Dummy", L"Zeta"}));
@@ -370,7 +370,7 @@ std::vector<std::wstring> ListedNames(IShellFolder& folder, const ITEMIDLIST* fo
                                       std::vector<const ITEMIDLIST*> items, const TFolderFilter& filter) {
     TGivenItems given(std::move(items));
     std::vector<std::wstring> names;
-    for (const TShellChild& child : ListShellItems(folder, folderList, given, filter)) {
+    for (const TShellChild& child : EnumShellFolder(folder, folderList, given, filter)) {
         names.push_back(child.Record->WideCaption);
     }
     return names;
@@ -430,7 +430,7 @@ TEST_F(TShellTreeTest, AnItemTheShellCannotDescribeIsPassedOver) {
 
     TGivenItems items({ILFindLastID(archived.Get()), ILFindLastID(catalog.Get()), ILFindLastID(lights.Get())});
     const std::vector<TShellChild> children =
-        ListShellItems(*scratch.Folder.Get(), scratch.List.Get(), items, {}, DescribeAllButCatalog);
+        EnumShellFolder(*scratch.Folder.Get(), scratch.List.Get(), items, {}, DescribeAllButCatalog);
     ASSERT_EQ(children.size(), 2u);
     EXPECT_EQ(children[0].Record->WideCaption, L"Archived");
     EXPECT_EQ(children[1].Record->WideCaption, L"Lights");
@@ -443,21 +443,21 @@ TEST_F(TShellTreeTest, AnItemTheShellCannotDescribeIsPassedOver) {
 
 TEST_F(TShellTreeTest, FolderPathsByLevel) {
     const TItemIdList lights = PidlFromPath(Folder(L"Lights"));
-    const TFolderPath deep = GetFolderPath(lights.Get(), 5);
+    const TvclPath deep = GetVclPath(lights.Get(), 5);
     EXPECT_EQ(deep.DisplayPath, Folder(L"Lights"));
     EXPECT_EQ(deep.ParsingName, Folder(L"Lights"));
 
     TItemIdList computer;
     ASSERT_TRUE(SUCCEEDED(SHGetSpecialFolderLocation(nullptr, CSIDL_DRIVES, computer.Receive())));
-    const TFolderPath virtualFolder = GetFolderPath(computer.Get(), 2);
+    const TvclPath virtualFolder = GetVclPath(computer.Get(), 2);
     EXPECT_TRUE(virtualFolder.ParsingName.starts_with(L"::{")) << virtualFolder.ParsingName;
     EXPECT_EQ(virtualFolder.DisplayPath, PidlToEditingName(computer.Get()));
-    EXPECT_EQ(GetFolderPath(computer.Get(), 1).DisplayPath, PidlToEditingName(computer.Get()));
+    EXPECT_EQ(GetVclPath(computer.Get(), 1).DisplayPath, PidlToEditingName(computer.Get()));
 }
 
 // A plain tree: Root > Parent > Selected > First .. Fourth.
 TEST_F(TShellTreeTest, ListRowsToTreeNodes) {
-    Shell->Clear();
+    Shell->ClearShellTree();
     TTreeNode& root = Tree->Add(nullptr, L"Root");
     TTreeNode& parent = Tree->Add(&root, L"Parent");
     TTreeNode& selected = Tree->Add(&parent, L"Selected");
@@ -554,7 +554,7 @@ TEST_F(TShellTreeTest, EveryListComesBackToTheAllocator) {
         Shell->RestoreTreeState(saved);
         Shell->ExpandToNamePath(CaptionChainOf(Tree->Selected()));
         EXPECT_FALSE(spy.Live.empty());
-        Shell->Clear();
+        Shell->ClearShellTree();
     }
     const std::size_t live = spy.Live.size();
     CoRevokeMallocSpy();

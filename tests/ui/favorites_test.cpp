@@ -77,12 +77,12 @@ TEST_F(TFavoritesTest, AddingTakesTheListedFolderOnceAndRemovingSelectsTheNextIt
     auto& remove = Named<TButton>(L"ButtonRemove");
     auto& box = Named<TListBox>(L"ListBoxFavorites");
     Open(FolderB);
-    Favorites().AddToFavoritesClick();
-    Favorites().AddToFavoritesClick();
+    Favorites().AddToFavorites1Click();
+    Favorites().AddToFavorites1Click();
     EXPECT_EQ(Favorites().Count(), 1) << "a folder is a favourite once";
     EXPECT_FALSE(add.Enabled());
     Open(FolderA);
-    Favorites().AddToFavoritesClick();
+    Favorites().AddToFavorites1Click();
     ASSERT_EQ(Favorites().Count(), 2);
     // Sorted by name; the records keep the order in which they were added.
     EXPECT_EQ(box.ItemText(0), L"Alpha lamps");
@@ -169,7 +169,7 @@ TEST_F(TFavoritesTest, ARefreshKeepsTheViewOfAFavouriteShownNow) {
     Open(FolderA);
     caption.SetItemIndex(3);
 
-    Window->Navigation().Refresh();
+    Window->Navigation().ButtonRefreshClick();
     EXPECT_TRUE(SamePath(ListedPath(), FolderA));
     EXPECT_EQ(caption.ItemIndex(), 3) << "stored before the tree was built again";
     EXPECT_EQ(Favorites().FavoriteState(IndexOf(FolderA)), 0x03);
@@ -178,7 +178,7 @@ TEST_F(TFavoritesTest, ARefreshKeepsTheViewOfAFavouriteShownNow) {
 TEST_F(TFavoritesTest, FavoritesSurviveASaveAndALoadAlsoWhenTheirFolderIsGone) {
     const std::wstring gone = Scratch.Path(L"Gone lamps");
     Open(FolderA);
-    Favorites().AddToFavoritesClick();
+    Favorites().AddToFavorites1Click();
     Favorites().AddFavoriteByPath(gone, 0x12);
     Named<TComboBox>(L"ComboBoxCaption").SetItemIndex(2);
     Window->Settings().Save();

@@ -147,7 +147,7 @@ TEST_F(TFileCommandsTest, DeleteSendsTheSelectedFileToTheRecycleBinAndClearsTheV
     Select({L"a.ies", L"sub"});
     {
         const TConfirmer confirm;
-        Commands().DeleteClick();
+        Commands().Delete1Click();
     }
     EXPECT_FALSE(Scratch.Has(L"a.ies"));
     EXPECT_TRUE(Scratch.Has(L"sub\\a.ies")) << "a file of the same name elsewhere stays";
@@ -182,7 +182,7 @@ TEST_F(TFileCommandsTest, DeleteUnderAFilterUpdatesBothLists) {
     Select({L"absolute.ies"});
     {
         const TConfirmer confirm;
-        Commands().DeleteClick();
+        Commands().Delete1Click();
     }
     EXPECT_FALSE(Scratch.Has(L"absolute.ies"));
     EXPECT_EQ(FindRow(L"absolute.ies"), -1);
@@ -205,7 +205,7 @@ TEST_F(TFileCommandsTest, TheDragOffersTheListedRowsOwnPaths) {
 TEST_F(TFileCommandsTest, ConvertingAMixedSelectionWritesEachFileOnceAndCountsEachOnce) {
     SetFixAbs(TCheckState::Unchecked);
     Select({L"sub", L"a.ies", L"bad.ies", L"panel.ldt"});
-    Conversions().ConvertToLdtClick();
+    Conversions().miConvertToClick(TFileKind::Ldt);
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"IES to LDT|1 of 3 file(s) processed (1 failed, 1 skipped).");
     EXPECT_TRUE(Scratch.Has(L"a_IES.ldt"));
@@ -221,7 +221,7 @@ TEST_F(TFileCommandsTest, ConvertingAMixedSelectionWritesEachFileOnceAndCountsEa
     EXPECT_EQ(View().ItemCount(), State().List.Count());
 
     Reports.clear();
-    Conversions().ConvertToIesClick();
+    Conversions().miConvertToClick(TFileKind::Ies);
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"LDT to IES|1 of 3 file(s) processed (2 skipped).");
     const TiesData ies = ReadBack(Scratch.Path(L"panel_LDT.ies"));
@@ -232,7 +232,7 @@ TEST_F(TFileCommandsTest, ConvertingAMixedSelectionWritesEachFileOnceAndCountsEa
     const int count = State().List.Count();
     Select({L"a.ies"});
     Reports.clear();
-    Conversions().ConvertToLdtClick();
+    Conversions().miConvertToClick(TFileKind::Ldt);
     EXPECT_EQ(State().List.Count(), count);
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"IES to LDT|File \"a.ies\" successfully converted to \"a_IES.ldt\".") << Reports[0];
@@ -254,7 +254,7 @@ TEST_F(TFileCommandsTest, AbsolutePhotometryFollowsTheFixBox) {
         SetFixAbs(test.Fix);
         Select({L"absolute.ies"});
         Reports.clear();
-        Conversions().ConvertToLdtClick();
+        Conversions().miConvertToClick(TFileKind::Ldt);
         EXPECT_EQ(Scratch.Has(L"absolute_IES.ldt"), test.Written) << static_cast<int>(test.Fix);
         ASSERT_EQ(Reports.size(), 1u);
         const std::wstring warning = L"Warning: LDT file format doesn't support absolute photometry";
@@ -268,7 +268,7 @@ TEST_F(TFileCommandsTest, AbsolutePhotometryFollowsTheFixBox) {
 
 TEST_F(TFileCommandsTest, ASelectedRowThatTheRunReplacedIsCountedNowhere) {
     Select({L"a.ies"});
-    Conversions().ConvertToLdtClick();
+    Conversions().miConvertToClick(TFileKind::Ldt);
     ASSERT_GE(FindRow(L"a_IES.ldt"), 0);
     // The earlier output comes after its source, so that the run replaces it before it is reached.
     State().List.Sort([](const TVirtualItem& a, const TVirtualItem& b) {
@@ -276,7 +276,7 @@ TEST_F(TFileCommandsTest, ASelectedRowThatTheRunReplacedIsCountedNowhere) {
     });
     Select({L"a.ies", L"a_IES.ldt"});
     Reports.clear();
-    Conversions().ConvertToLdtClick();
+    Conversions().miConvertToClick(TFileKind::Ldt);
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"IES to LDT|An unexpected error has occurred: 1 files processed, 0 failed, 0 skipped.");
 }
@@ -292,7 +292,7 @@ TEST_F(TFileCommandsTest, UnderAFilterAConversionListsItsOutputInTheFullList) {
     ASSERT_TRUE(PumpUntil([&] { return done; }));
     View().SetItemCount(State().List.Count());
     Select({L"a.ies"});
-    Conversions().ConvertToLdtClick();
+    Conversions().miConvertToClick(TFileKind::Ldt);
     EXPECT_TRUE(Errors.empty());
     EXPECT_TRUE(Scratch.Has(L"a_IES.ldt"));
     State().List.ResetFilter();
@@ -302,7 +302,7 @@ TEST_F(TFileCommandsTest, UnderAFilterAConversionListsItsOutputInTheFullList) {
 
 TEST_F(TFileCommandsTest, SaveAsTypeCWritesATypeCFile) {
     Select({L"flood.ies"});
-    Conversions().SaveAsTypeCClick();
+    Conversions().miSaveAsTypeCClick();
     ASSERT_EQ(Reports.size(), 1u) << "one report";
     EXPECT_NE(Reports[0].find(L"flood_C.ies"), std::wstring::npos) << Reports[0];
     const TiesData source = ReadBack(Scratch.Path(L"flood.ies"));
@@ -316,7 +316,7 @@ TEST_F(TFileCommandsTest, SaveAsTypeCWritesATypeCFile) {
     Select({L"bad.ies"});
     // Making the file current told the reader's refusal already; the command itself raises nothing.
     Errors.clear();
-    Conversions().SaveAsTypeCClick();
+    Conversions().miSaveAsTypeCClick();
     ASSERT_EQ(Reports.size(), 1u);
     EXPECT_EQ(Reports[0], L"1101|Unexpected error.");
 }

@@ -295,7 +295,7 @@ TEST_F(TFileListTest, ThumbnailsAreKeptRestoredAndDroppedAlsoForHiddenRows) {
     EXPECT_TRUE(row.RenderThumb.Bits.empty());
 }
 
-TEST(SelectionKinds, CountUnreadFilesByNameAndReadOnesByTheirContent) {
+TEST(GetSelectionKinds, CountUnreadFilesByNameAndReadOnesByTheirContent) {
     const auto fileRow = [](const std::wstring& name, TLoadState state, bool invalid, int type) {
         auto row = std::make_unique<TVirtualItem>();
         row->Data = std::make_unique<TiesData>(CreateIesData(name));
@@ -320,7 +320,7 @@ TEST(SelectionKinds, CountUnreadFilesByNameAndReadOnesByTheirContent) {
         {{typeB.get()}, 2}, {{&folder, brokenLdt.get(), validLdt.get()}, 4},
     };
     for (std::size_t index = 0; index < cases.size(); ++index) {
-        EXPECT_EQ(SelectionKinds(cases[index].Rows), cases[index].Kinds) << "case " << index;
+        EXPECT_EQ(GetSelectionKinds(cases[index].Rows), cases[index].Kinds) << "case " << index;
     }
 }
 
@@ -355,7 +355,7 @@ TEST_F(TFolderListingTest, ListsThePhotometricFilesOfAFolderUnreadWithAbsoluteLi
     TVirtualList list;
     list.SetFolder(folderPidl.Get());
     EXPECT_EQ(list.FolderPath().back(), L'\\');
-    EXPECT_EQ(AddPhotometricFiles(list, *folder.Get(), folderPidl.Get(), {7, 8, 0, 0}), 2);
+    EXPECT_EQ(EnumPhotometricFiles(list, *folder.Get(), folderPidl.Get(), {7, 8, 0, 0}), 2);
     list.Sort(ByName);
     ASSERT_EQ(Names(list), (std::vector<std::wstring>{L"Two.LDT", L"one.ies"}));
     const TVirtualItem& ldt = list.Item(0);

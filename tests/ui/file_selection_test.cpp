@@ -61,10 +61,10 @@ protected:
     std::wstring Info() const { return Window->LabelInfo().Text(); }
 };
 
-TEST(PlaneLabels, GivesTheShortestTextOfEachAngle) {
-    EXPECT_EQ(PlaneLabels({0, 22.5, 7.5, 90, -0.0, 337.5}),
+TEST(FillPlaneLabels, GivesTheShortestTextOfEachAngle) {
+    EXPECT_EQ(FillPlaneLabels({0, 22.5, 7.5, 90, -0.0, 337.5}),
               (std::vector<std::wstring>{L"0", L"22.5", L"7.5", L"90", L"0", L"337.5"}));
-    EXPECT_TRUE(PlaneLabels({}).empty());
+    EXPECT_TRUE(FillPlaneLabels({}).empty());
 }
 
 TEST_F(TFileSelectionTest, AFileRowBecomesCurrentAndAFolderRowClearsIt) {

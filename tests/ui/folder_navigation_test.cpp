@@ -37,7 +37,7 @@ protected:
     }
 
     void AfterShow() override {
-        Navigation().BuildTree();
+        Navigation().ButtonCreateTreeClick();
         PumpPending();
     }
 
@@ -122,7 +122,7 @@ TEST_F(TFolderNavigationTest, RowsAreTheParentRowThenTheSubfolders) {
         {0, L"Up to '" + parent + L"'"}, {1, L".. '" + parent + L"'"}, {2, L".."}};
     for (const auto& [index, caption] : captions) {
         style.SetItemIndex(index);
-        Navigation().UpCaptionChange();
+        Navigation().ComboBoxUpChange();
         EXPECT_EQ(State().List.Item(0).WideName, caption) << index;
         EXPECT_EQ(Navigation().ParentItemCaption(), caption) << index;
     }
@@ -186,9 +186,9 @@ TEST_F(TFolderNavigationTest, BackAndForwardWalkTheVisitedFolders) {
     }
     const auto listedIs = [&](const wchar_t* folder) { return SamePath(ListedPath(), Scratch.Path(folder)); };
 
-    Navigation().Back();
+    Navigation().ButtonPrevClick();
     EXPECT_TRUE(listedIs(L"B")) << Narrow(ListedPath());
-    Navigation().Forward();
+    Navigation().ButtonNClick();
     EXPECT_TRUE(listedIs(L"C")) << Narrow(ListedPath());
 
     // A move that the tree refuses leaves the history where it was.
@@ -196,7 +196,7 @@ TEST_F(TFolderNavigationTest, BackAndForwardWalkTheVisitedFolders) {
     const int slots = State().History.SlotCount();
     TTreeNodeVetoEvent changing = Tree().OnChanging;
     Tree().OnChanging = [](TTreeView&, TTreeNode*, bool& allow) { allow = false; };
-    Navigation().Back();
+    Navigation().ButtonPrevClick();
     Tree().OnChanging = changing;
     EXPECT_TRUE(listedIs(L"C")) << Narrow(ListedPath());
     EXPECT_EQ(State().History.Index(), index);
@@ -206,7 +206,7 @@ TEST_F(TFolderNavigationTest, BackAndForwardWalkTheVisitedFolders) {
     Navigation().HistoryKey(key);
     EXPECT_EQ(key, 0);
     EXPECT_TRUE(listedIs(L"B")) << Narrow(ListedPath());
-    Navigation().Back();
+    Navigation().ButtonPrevClick();
     EXPECT_TRUE(listedIs(L"A")) << Narrow(ListedPath());
     // The first folder has nothing behind it.
     key = VK_LEFT;
@@ -214,8 +214,8 @@ TEST_F(TFolderNavigationTest, BackAndForwardWalkTheVisitedFolders) {
     EXPECT_EQ(key, 0);
     EXPECT_TRUE(listedIs(L"A")) << Narrow(ListedPath());
     EXPECT_EQ(State().History.Index(), 0);
-    Navigation().Forward();
-    Navigation().Forward();
+    Navigation().ButtonNClick();
+    Navigation().ButtonNClick();
     EXPECT_TRUE(listedIs(L"C")) << Narrow(ListedPath());
 }
 
@@ -224,7 +224,7 @@ TEST_F(TFolderNavigationTest, BackReselectsTheRowsLeftSelected) {
     List().SetItemIndex(State().List.Count() - 1);
     const std::wstring picked = State().List.Item(List().ItemIndex()).WideName;
     Navigate(Scratch.Path(L"B"));
-    Navigation().Back();
+    Navigation().ButtonPrevClick();
     ASSERT_GE(List().ItemIndex(), 0);
     EXPECT_EQ(State().List.Item(List().ItemIndex()).WideName, picked);
 }
@@ -242,7 +242,7 @@ TEST_F(TFolderNavigationTest, LeavingTheTreeWithDownHeldListsTheFolderReached) {
     ASSERT_TRUE(PumpUntil([&] { return Tree().Selected() != start; }));
     EXPECT_FALSE(State().TreeChangeEnabled);
     // The tree's delayed report of the move lists nothing while the key is held.
-    Navigation().TreeChange(Tree().Selected());
+    Navigation().FolderTreeViewChange(Tree().Selected());
     EXPECT_EQ(State().ListedNode, start);
 
     TTreeNode* reached = Tree().Selected();

@@ -109,7 +109,7 @@ TEST_F(TListInputTest, HoverTimeTakesARoundedNumberAndKeepsItsValueForABadText) 
 TEST_F(TListInputTest, CopyFilenamePutsTheCurrentPathOnTheClipboard) {
     Select({L"zero.ies"});
     ASSERT_FALSE(State().CurrentFilePath.empty());
-    Window->Parts().Input->CopyFileNameClick();
+    Window->Parts().Input->miCopytoClipboardClick();
 
     ASSERT_TRUE(OpenClipboard(nullptr));
     const HANDLE data = GetClipboardData(CF_UNICODETEXT);

@@ -114,7 +114,7 @@ protected:
             return;
         }
         State().FormReady = true;
-        Integration().ShowMessage = [this](HWND owner, const std::wstring& text, UINT flags) {
+        Integration().MaxMessageBox = [this](HWND owner, const std::wstring& text, UINT flags) {
             Shown.push_back({owner, text, flags});
             if (OnShown) {
                 OnShown();

@@ -175,7 +175,7 @@ TEST(SplashWindow, APictureThatDidNotDecodeShowsNothingAndNeverBlocks) {
 
     // The event is set again, so the next splash shows.
     TSplashAnimation quick;
-    quick.DelayMs = 1;
+    quick.Delay = 1;
     TSplashWindow second(LoadPngResource(L"SPLASHPNG"), quick);
     second.Show();
     EXPECT_TRUE(WaitUntil([&] { return second.Window() != nullptr; }));

@@ -151,7 +151,7 @@ std::array<std::wstring, 7> ArrangeCaptions(const TiesData* data, bool valid) {
 
 TListMenu::TListMenu(TMainParts& parts) : parts_(parts) {
     Build();
-    menu_.OnPopup = [this](TPopupMenu&) { UpdatePopupMenu(); };
+    menu_.OnPopup = [this](TPopupMenu&) { PopupMenuPopup(); };
 }
 
 TListMenu::~TListMenu() {
@@ -174,8 +174,10 @@ void TListMenu::Build() {
         item.ShortCut = KeyOf(row);
         item.RadioItem = true;
         named_[row.Name] = &item;
-        Bind(row.Name, [this, style = row.Tag] { parts_.Thumbnails->SetViewStyle(style); });
     }
+    Bind(L"List1", [this] { List1Click(); });
+    Bind(L"Thumbnails1", [this] { Thumbnails1Click(); });
+    Bind(L"RenderedPreview1", [this] { RenderedPreview1Click(); });
     view.Items().front()->Checked = true;
     TMenuItem& arrange = *Item(L"Arrangeby1");
     for (int i = 0; i < 7; ++i) {
@@ -198,37 +200,66 @@ void TListMenu::Build() {
     }
     CheckArrangeItem();
 
-    // The diagram strip's buttons carry the commands of the picture items. An item presses its button down rather
-    // than turning it over, so that it shows an open render window again instead of closing it.
-    const auto clickButton = [this](const wchar_t* name) {
-        return [this, name] {
-            if (auto* button = parts_.Window.Find<TSpeedButton>(name); button != nullptr && button->Enabled()) {
-                button->SetDown(true);
-                button->TControl::Click();
-            }
-        };
-    };
-    Bind(L"Open1", [this] { parts_.Commands->OpenClick(); });
-    Bind(L"OpenNotepad1", [this] { parts_.Commands->OpenNotepadClick(); });
+    Bind(L"Open1", [this] { parts_.Commands->Open1Click(); });
+    Bind(L"OpenNotepad1", [this] { parts_.Commands->OpenNotepad1Click(); });
     Bind(L"Print", [this] { parts_.Printing->PrintClick(); });
-    Bind(L"SaveBitmap", clickButton(L"SpeedButtonSave"));
-    Bind(L"Render", clickButton(L"SpeedButtonRender"));
-    Bind(L"Openfolder1", [this] { parts_.Commands->OpenFolderClick(); });
-    Bind(L"Explore1", [this] { parts_.Commands->ExploreClick(); });
-    Bind(L"AddToFavorites1", [this] { parts_.Favorites->AddToFavoritesClick(); });
-    Bind(L"Refresh", [this] { parts_.Navigation->Refresh(); });
-    Bind(L"Delete1", [this] { parts_.Commands->DeleteClick(); });
-    Bind(L"miConvertToLDT", [this] { parts_.Conversions->ConvertToLdtClick(); });
-    Bind(L"miConvertToIES", [this] { parts_.Conversions->ConvertToIesClick(); });
-    Bind(L"miSaveAsTypeC", [this] { parts_.Conversions->SaveAsTypeCClick(); });
-    Bind(L"miCopytoClipboard", [this] { parts_.Input->CopyFileNameClick(); });
+    Bind(L"SaveBitmap", [this] { SaveBitmapClick(); });
+    Bind(L"Render", [this] { RenderClick(); });
+    Bind(L"Openfolder1", [this] { parts_.Commands->Openfolder1Click(); });
+    Bind(L"Explore1", [this] { parts_.Commands->Explore1Click(); });
+    Bind(L"AddToFavorites1", [this] { parts_.Favorites->AddToFavorites1Click(); });
+    Bind(L"Refresh", [this] { parts_.Navigation->RefreshClick(); });
+    Bind(L"Delete1", [this] { parts_.Commands->Delete1Click(); });
+    Bind(L"miConvertToLDT", [this] { parts_.Conversions->miConvertToClick(TFileKind::Ldt); });
+    Bind(L"miConvertToIES", [this] { parts_.Conversions->miConvertToClick(TFileKind::Ies); });
+    Bind(L"miSaveAsTypeC", [this] { parts_.Conversions->miSaveAsTypeCClick(); });
+    Bind(L"miCopytoClipboard", [this] { parts_.Input->miCopytoClipboardClick(); });
     Bind(L"ShowOptionsPanel", [this] { parts_.Input->ShowOptionsPanelClick(); });
+    Bind(L"ShowCompareWindow", [this] { ShowCompareWindowClick(); });
+}
+
+void TListMenu::PopupMenuPopup() {
+    UpdatePopupMenu();
+}
+
+void TListMenu::List1Click() {
+    parts_.Thumbnails->SetViewStyle(static_cast<int>(Item(L"List1")->Tag));
+}
+
+void TListMenu::Thumbnails1Click() {
+    parts_.Thumbnails->SetViewStyle(static_cast<int>(Item(L"Thumbnails1")->Tag));
+}
+
+void TListMenu::RenderedPreview1Click() {
+    parts_.Thumbnails->SetViewStyle(static_cast<int>(Item(L"RenderedPreview1")->Tag));
+}
+
+// The diagram strip's buttons carry the commands of the picture items. An item presses its button down rather than
+// turning it over, so that it shows an open render window again instead of closing it.
+void TListMenu::PressStripButton(const wchar_t* name) {
+    if (auto* button = parts_.Window.Find<TSpeedButton>(name); button != nullptr && button->Enabled()) {
+        button->SetDown(true);
+        button->TControl::Click();
+    }
+}
+
+void TListMenu::RenderClick() {
+    PressStripButton(L"SpeedButtonRender");
+}
+
+void TListMenu::SaveBitmapClick() {
+    PressStripButton(L"SpeedButtonSave");
+}
+
+void TListMenu::ShowCompareWindowClick() {
     // The compare window comes with its own window; until then the item only counts.
-    Bind(L"ShowCompareWindow", [this] {
-        if (parts_.Compare != nullptr) {
-            ShowOrRefreshCompareWindow(*parts_.Compare);
-        }
-    });
+    if (parts_.Compare != nullptr) {
+        ShowOrRefreshCompareWindow(*parts_.Compare);
+    }
+}
+
+void TListMenu::None1Click(const TMenuItem& sender) {
+    parts_.Favorites->OpenFavorite(static_cast<int>(sender.Tag));
 }
 
 void TListMenu::Bind(std::wstring_view name, std::function<void()> action) {
@@ -348,7 +379,7 @@ void TListMenu::UpdatePopupMenu() {
             rows.push_back(&parts_.State.List.Item(row));
         }
     }
-    const std::uint8_t kinds = SelectionKinds(rows);
+    const std::uint8_t kinds = GetSelectionKinds(rows);
     for (const auto& [name, bit] : {std::pair{L"miConvertToLDT", 2}, std::pair{L"miConvertToIES", 4}}) {
         TMenuItem& item = *Item(name);
         item.Visible = item.Enabled = (kinds & bit) != 0;
@@ -412,7 +443,8 @@ void TListMenu::RebuildFavoritesMenu() {
     const TFavorites& known = *parts_.Favorites;
     for (int i = 0; i < count; ++i) {
         TMenuItem& item = favorites.Add(box->ItemText(i));
-        item.OnClick = [this, i](TMenuItem&) { parts_.Favorites->OpenFavorite(i); };
+        item.Tag = i;
+        item.OnClick = [this](TMenuItem& sender) { None1Click(sender); };
         // The list box's order is the favourites' own, so its rows and theirs are the same.
         const std::wstring path = i < known.Count() ? known.FavoriteFullName(i) : std::wstring();
         std::wstring hint = L"?" + path;

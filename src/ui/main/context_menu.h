@@ -66,6 +66,17 @@ public:
 
 private:
     void Build();
+    void PopupMenuPopup();
+    // The "View" items: list, thumbnails, rendered previews.
+    void List1Click();
+    void Thumbnails1Click();
+    void RenderedPreview1Click();
+    void PressStripButton(const wchar_t* name);
+    void RenderClick();
+    void SaveBitmapClick();
+    void ShowCompareWindowClick();
+    // Each item of the "Favorites" submenu opens the favourite whose index is its Tag.
+    void None1Click(const TMenuItem& sender);
     void ArrangeAllClick(TMenuItem& item);
     void ResetArrangeCaptions();
     void RebuildFavoritesMenu();

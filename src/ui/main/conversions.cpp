@@ -64,15 +64,15 @@ int TConversions::FixAbsState() const {
     return box != nullptr ? static_cast<int>(box->State()) : 0;
 }
 
-void TConversions::ConvertToLdtClick() {
-    ConvertSelectedFiles(ExportIesToLdtNamed, TFileKind::Ies);
+void TConversions::miConvertToClick(TFileKind target) {
+    if (target == TFileKind::Ldt) {
+        ConvertSelectedFiles(ExportIesToLdtNamed, TFileKind::Ies);
+    } else {
+        ConvertSelectedFiles(ExportLdtToIesNamed, TFileKind::Ldt);
+    }
 }
 
-void TConversions::ConvertToIesClick() {
-    ConvertSelectedFiles(ExportLdtToIesNamed, TFileKind::Ldt);
-}
-
-void TConversions::SaveAsTypeCClick() {
+void TConversions::miSaveAsTypeCClick() {
     TVirtualList& list = parts_.State.List;
     const int index = parts_.Window.FolderListView().ItemIndex();
     if (index < list.FileRowStart() || index >= list.Count() || !list.Item(index).Data || list.FolderPath().empty()) {
@@ -189,9 +189,9 @@ void TConversions::AddOutputRow(const std::wstring& target) {
     }
     RemoveListRowByName(target);
     TItemIdList pidl = PidlFromPath(list.FolderPath() + target);
-    TVirtualItem& row = list.AddFile(target, state.Icons.IesChanged, std::make_unique<TiesData>(CreateIesData(target)),
-                                     std::move(pidl));
-    row.SysIcon = state.Icons.IesChanged;
+    TVirtualItem& row = list.AddFile(target, state.Icons.IesChangedIcon,
+                                     std::make_unique<TiesData>(CreateIesData(target)), std::move(pidl));
+    row.SysIcon = state.Icons.IesChangedIcon;
     row.ImageIndex = ChangedImage;
     std::wstring caption;
     const auto* arrange = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");

@@ -31,9 +31,9 @@ std::wstring ConversionSummary(const TConversionCounts& counts, bool fixAbsCheck
 class TConversions {
 public:
     explicit TConversions(TMainParts& parts);
-    void ConvertToLdtClick();
-    void ConvertToIesClick();
-    void SaveAsTypeCClick();
+    // "Convert to LDT" and "Convert to IES": the selected files of the other kind into `target`'s.
+    void miConvertToClick(TFileKind target);
+    void miSaveAsTypeCClick();
 
     // Shows a run's outcome (caption, text), and a failed single conversion (program code, system code, text);
     // message boxes unless replaced.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -31,19 +32,30 @@ struct TSwitchBox {
     const wchar_t* Name;
     bool TQuickDrawOptions::*Field;
     TRepaint Repaint;
+    void (TDiagramView::*Click)();
 };
 
 constexpr TSwitchBox SwitchBoxes[] = {
-    {L"CheckBoxAA", &TQuickDrawOptions::AntiAlias, TRepaint::Both},
-    {L"CheckBoxAAthumb", &TQuickDrawOptions::AAThumbnails, TRepaint::List},
-    {L"CheckBoxHQicons", &TQuickDrawOptions::HQIcons, TRepaint::Both},
-    {L"CheckBoxStretch", &TQuickDrawOptions::Stretch, TRepaint::PaintBox},
-    {L"CheckBoxAbsValues", &TQuickDrawOptions::AbsValues, TRepaint::PaintBox},
-    {L"CheckBoxLabels", &TQuickDrawOptions::TextLabels, TRepaint::PaintBox},
-    {L"CheckBoxWarning", &TQuickDrawOptions::ShowWarningIcon, TRepaint::Both},
+    {L"CheckBoxAA", &TQuickDrawOptions::AntiAlias, TRepaint::Both, &TDiagramView::CheckBoxAAClick},
+    {L"CheckBoxAAthumb", &TQuickDrawOptions::AAThumbnails, TRepaint::List, &TDiagramView::CheckBoxAAthumbClick},
+    {L"CheckBoxHQicons", &TQuickDrawOptions::HQIcons, TRepaint::Both, &TDiagramView::CheckBoxHQiconsClick},
+    {L"CheckBoxStretch", &TQuickDrawOptions::Stretch, TRepaint::PaintBox, &TDiagramView::CheckBoxStretchClick},
+    {L"CheckBoxAbsValues", &TQuickDrawOptions::AbsValues, TRepaint::PaintBox, &TDiagramView::CheckBoxAbsValuesClick},
+    {L"CheckBoxLabels", &TQuickDrawOptions::TextLabels, TRepaint::PaintBox, &TDiagramView::CheckBoxLabelsClick},
+    {L"CheckBoxWarning", &TQuickDrawOptions::ShowWarningIcon, TRepaint::Both, &TDiagramView::CheckBoxWarningClick},
     // Grayed shows the thumbnails' flux label without the icon, so the icon is on only when checked.
-    {L"CheckBoxAbsPhotometric", &TQuickDrawOptions::ShowAbsVovuradIcon, TRepaint::Both},
+    {L"CheckBoxAbsPhotometric", &TQuickDrawOptions::ShowAbsVovuradIcon, TRepaint::Both,
+     &TDiagramView::CheckBoxAbsPhotometricClick},
 };
+
+const TSwitchBox& SwitchBox(const wchar_t* name) {
+    for (const TSwitchBox& row : SwitchBoxes) {
+        if (std::wstring_view(row.Name) == name) {
+            return row;
+        }
+    }
+    throw std::logic_error("no such switch box of the diagram view");
+}
 
 // Three-state boxes of other concerns that switch by the right button the same way.
 constexpr const wchar_t* RightSwitchedBoxes[] = {L"CheckBoxCalcFlux", L"CheckBoxSort", L"CheckBoxRenderThumb",
@@ -113,7 +125,7 @@ TDiagramView::TDiagramView(TMainParts& parts)
     slider_.SetFont({.Name = L"Tahoma", .Height = PointsHeight(8), .Bold = true});
     slider_.SetFontInfo({.Name = L"Tahoma", .Height = PointsHeight(8)});
     slider_.EndUpdate();
-    slider_.OnChange = [this](TControl&) { TrackBarDegreeChange(); };
+    slider_.OnChange = [this](TControl&) { TrackBar_DegreeChange(); };
 
     paintBox_.OnPaint = [this](TControl&, HDC dc) { PaintBoxPaint(dc); };
     paintBox_.OnMouseDown = [this](TControl&, TMouseButton button, TShiftState shift, int x, int y) {
@@ -122,11 +134,7 @@ TDiagramView::TDiagramView(TMainParts& parts)
     parts_.Window.PanelImage().OnResize = [this](TControl&) { PanelImageResize(); };
 
     fit_.OnClick = [this](TControl&) { SpeedButtonFitClick(); };
-    fit_.OnMouseUp = [this](TControl&, TMouseButton button, TShiftState, int, int) {
-        if (button == TMouseButton::Right && parts_.Compare != nullptr) {
-            ShowOrRefreshCompareWindow(*parts_.Compare);
-        }
-    };
+    fit_.OnMouseUp = [this](TControl&, TMouseButton button, TShiftState, int, int) { SpeedButtonFitMouseUp(button); };
     ortho_.OnClick = [this](TControl&) { SpeedButtonOrthoClick(); };
 
     WireOptionBoxes();
@@ -139,35 +147,9 @@ TCheckBox& TDiagramView::Box(const wchar_t* name) const {
 
 void TDiagramView::WireOptionBoxes() {
     for (const TSwitchBox& row : SwitchBoxes) {
-        TCheckBox& box = Box(row.Name);
-        box.OnClick = [this, &box, row](TControl&) {
-            parts_.State.Options.*row.Field = box.State() == TCheckState::Checked;
-            switch (row.Repaint) {
-            case TRepaint::PaintBox:
-                RepaintPaintBox();
-                break;
-            case TRepaint::List:
-                RepaintListView();
-                break;
-            case TRepaint::Both:
-                RepaintPaintBoxListView();
-                break;
-            }
-        };
+        Box(row.Name).OnClick = [this, click = row.Click](TControl&) { (this->*click)(); };
     }
-    // Thumbnails are smoothed only when the diagram is.
-    TCheckBox& aa = Box(L"CheckBoxAA");
-    TCheckBox& aaThumb = Box(L"CheckBoxAAthumb");
-    aa.OnClick = [&aa, &aaThumb, click = aa.OnClick](TControl& sender) {
-        aaThumb.SetEnabled(aa.Checked());
-        click(sender);
-    };
-
-    TCheckBox& calcFlux = Box(L"CheckBoxCalcFlux");
-    calcFlux.OnClick = [this, &calcFlux](TControl&) {
-        parts_.State.Options.FluxState = static_cast<std::uint8_t>(calcFlux.State());
-        RepaintPaintBox();
-    };
+    Box(L"CheckBoxCalcFlux").OnClick = [this](TControl&) { CheckBoxCalcFluxClick(); };
     for (const wchar_t* name : RightSwitchedBoxes) {
         Box(name).OnMouseDown = [](TControl& sender, TMouseButton button, TShiftState shift, int, int) {
             RightClickSwitchCheckBox(sender, button, shift);
@@ -183,10 +165,72 @@ void TDiagramView::WireOptionBoxes() {
     };
 }
 
+void TDiagramView::SwitchBoxClick(const wchar_t* name) {
+    const TSwitchBox& row = SwitchBox(name);
+    const TCheckBox& box = Box(row.Name);
+    parts_.State.Options.*row.Field = box.State() == TCheckState::Checked;
+    switch (row.Repaint) {
+    case TRepaint::PaintBox:
+        RepaintPaintBox();
+        break;
+    case TRepaint::List:
+        RepaintListView();
+        break;
+    case TRepaint::Both:
+        RepaintPaintBoxListView();
+        break;
+    }
+}
+
+void TDiagramView::CheckBoxAAClick() {
+    // Thumbnails are smoothed only when the diagram is.
+    Box(L"CheckBoxAAthumb").SetEnabled(Box(L"CheckBoxAA").Checked());
+    SwitchBoxClick(L"CheckBoxAA");
+}
+
+void TDiagramView::CheckBoxAAthumbClick() {
+    SwitchBoxClick(L"CheckBoxAAthumb");
+}
+
 void TDiagramView::CheckBoxSmoothClick() {
     // Grayed is the smoothed diagram with the finer resampling, which the mouse-down has already asked for.
     parts_.State.Options.Smooth = Box(L"CheckBoxSmooth").State() != TCheckState::Unchecked;
     RepaintPaintBoxListView();
+}
+
+void TDiagramView::CheckBoxHQiconsClick() {
+    SwitchBoxClick(L"CheckBoxHQicons");
+}
+
+void TDiagramView::CheckBoxStretchClick() {
+    SwitchBoxClick(L"CheckBoxStretch");
+}
+
+void TDiagramView::CheckBoxAbsValuesClick() {
+    SwitchBoxClick(L"CheckBoxAbsValues");
+}
+
+void TDiagramView::CheckBoxLabelsClick() {
+    SwitchBoxClick(L"CheckBoxLabels");
+}
+
+void TDiagramView::CheckBoxWarningClick() {
+    SwitchBoxClick(L"CheckBoxWarning");
+}
+
+void TDiagramView::CheckBoxAbsPhotometricClick() {
+    SwitchBoxClick(L"CheckBoxAbsPhotometric");
+}
+
+void TDiagramView::CheckBoxCalcFluxClick() {
+    parts_.State.Options.FluxState = static_cast<std::uint8_t>(Box(L"CheckBoxCalcFlux").State());
+    RepaintPaintBox();
+}
+
+void TDiagramView::SpeedButtonFitMouseUp(TMouseButton button) {
+    if (button == TMouseButton::Right && parts_.Compare != nullptr) {
+        ShowOrRefreshCompareWindow(*parts_.Compare);
+    }
 }
 
 void TDiagramView::CheckBoxSmoothMouseDown(TMouseButton button) {
@@ -394,7 +438,7 @@ void TDiagramView::PaintBoxMouseDown(TMouseButton button, TShiftState shift, int
     }
 }
 
-void TDiagramView::TrackBarDegreeChange() {
+void TDiagramView::TrackBar_DegreeChange() {
     // Stored also when nothing is drawn, so that the next picture shows the plane that the slider shows.
     parts_.State.Options.PlaneIndex = slider_.Position();
     if (!slider_.Enabled()) {

@@ -54,6 +54,18 @@ public:
     // The slider stands on the file's zero plane and has more than one plane to show.
     bool OrthoApplicable() const;
 
+    // The option boxes' clicks: each sets its switch of the record and repaints what shows it.
+    void CheckBoxAAClick();
+    void CheckBoxAAthumbClick();
+    void CheckBoxSmoothClick();
+    void CheckBoxHQiconsClick();
+    void CheckBoxStretchClick();
+    void CheckBoxAbsValuesClick();
+    void CheckBoxLabelsClick();
+    void CheckBoxWarningClick();
+    void CheckBoxAbsPhotometricClick();
+    void CheckBoxCalcFluxClick();
+
     // The slider position of the last redraw that the slider caused; the settings put it at the slider's minimum.
     int LastDrawnPlane = 0;
     // Where an Alt drag on the paint box started, in the magnifier's slider units plus the mouse's Y.
@@ -67,10 +79,11 @@ private:
     void PaintBoxPaint(HDC dc);
     void PanelImageResize();
     void PaintBoxMouseDown(TMouseButton button, TShiftState shift, int x, int y);
-    void TrackBarDegreeChange();
+    void TrackBar_DegreeChange();
     void SpeedButtonFitClick();
     void SpeedButtonOrthoClick();
-    void CheckBoxSmoothClick();
+    void SpeedButtonFitMouseUp(TMouseButton button);
+    void SwitchBoxClick(const wchar_t* name);
     void CheckBoxSmoothMouseDown(TMouseButton button);
     void CheckBoxAbsPhotometricMouseDown(TControl& sender, TMouseButton button, TShiftState shift);
     void WireOptionBoxes();

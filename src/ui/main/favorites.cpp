@@ -61,30 +61,15 @@ TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
     if (box_ != nullptr) {
         box_->SetItemHeight(FavoriteItemHeight);
         box_->OnDrawItem = [this](TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
-            DrawItem(box, index, dc, rect, state);
+            ListBoxFavoritesDrawItem(box, index, dc, rect, state);
         };
-        box_->OnClick = [this](TControl&) {
-            if (auto* remove = parts_.Window.Find<TButton>(L"ButtonRemove")) {
-                remove->SetEnabled(box_->ItemIndex() >= 0);
-            }
-        };
-        box_->OnDblClick = [this](TControl&) {
-            if (box_->ItemIndex() >= 0) {
-                OpenFavorite(box_->ItemIndex());
-            }
-        };
-        box_->OnKeyDown = [this](TControl&, WORD& key, TShiftState) {
-            if (key == VK_RETURN && box_->ItemIndex() >= 0) {
-                OpenFavorite(box_->ItemIndex());
-            }
-        };
-        box_->OnMouseMove = [this](TControl&, TShiftState, int x, int y) { HoverFavorite(box_->ItemAt({x, y}), true); };
-        box_->OnKeyUp = [this](TControl&, WORD&, TShiftState) { HoverFavorite(box_->ItemIndex(), false); };
-        box_->OnEnter = [this](TControl&) { HoverFavorite(box_->ItemIndex(), false); };
-        box_->OnExit = [this](TControl&) {
-            parts_.Window.UpdateMainCaption();
-            box_->Tag = -1;
-        };
+        box_->OnClick = [this](TControl&) { ListBoxFavoritesClick(); };
+        box_->OnDblClick = [this](TControl&) { ListBoxFavoritesDblClick(); };
+        box_->OnKeyDown = [this](TControl&, WORD& key, TShiftState) { ListBoxFavoritesKeyDown(key); };
+        box_->OnMouseMove = [this](TControl&, TShiftState, int x, int y) { ListBoxFavoritesMouseMove(x, y); };
+        box_->OnKeyUp = [this](TControl&, WORD&, TShiftState) { ListBoxFavoritesKeyUp(); };
+        box_->OnEnter = [this](TControl&) { ListBoxFavoritesEnter(); };
+        box_->OnExit = [this](TControl&) { ListBoxFavoritesExit(); };
         box_->Tag = -1;
         box_->ShowHint = true;
     }
@@ -95,20 +80,61 @@ TFavorites::TFavorites(TMainParts& parts) : parts_(parts) {
         FavoriteHint(text, canShow, info);
     };
     if (auto* add = window.Find<TButton>(L"ButtonAdd")) {
-        add->OnClick = [this](TControl&) { AddToFavoritesClick(); };
+        add->OnClick = [this](TControl&) { ButtonAddClick(); };
     }
     if (auto* remove = window.Find<TButton>(L"ButtonRemove")) {
-        remove->OnClick = [this](TControl&) { RemoveClick(); };
+        remove->OnClick = [this](TControl&) { ButtonRemoveClick(); };
     }
     if (auto* keep = window.Find<TCheckBox>(L"CheckBoxFavs")) {
-        keep->OnClick = [this](TControl&) {
-            for (const wchar_t* name : {L"CheckBoxFavViews", L"CheckBoxFavCaptions"}) {
-                if (auto* part = parts_.Window.Find<TCheckBox>(name)) {
-                    part->SetEnabled(Checked(L"CheckBoxFavs"));
-                }
-            }
-        };
+        keep->OnClick = [this](TControl&) { CheckBoxFavsClick(); };
     }
+}
+
+void TFavorites::ListBoxFavoritesClick() {
+    if (auto* remove = parts_.Window.Find<TButton>(L"ButtonRemove")) {
+        remove->SetEnabled(box_->ItemIndex() >= 0);
+    }
+}
+
+void TFavorites::ListBoxFavoritesDblClick() {
+    if (box_->ItemIndex() >= 0) {
+        OpenFavorite(box_->ItemIndex());
+    }
+}
+
+void TFavorites::ListBoxFavoritesKeyDown(WORD key) {
+    if (key == VK_RETURN && box_->ItemIndex() >= 0) {
+        OpenFavorite(box_->ItemIndex());
+    }
+}
+
+void TFavorites::ListBoxFavoritesKeyUp() {
+    HoverFavorite(box_->ItemIndex(), false);
+}
+
+void TFavorites::ListBoxFavoritesMouseMove(int x, int y) {
+    HoverFavorite(box_->ItemAt({x, y}), true);
+}
+
+void TFavorites::ListBoxFavoritesEnter() {
+    HoverFavorite(box_->ItemIndex(), false);
+}
+
+void TFavorites::ListBoxFavoritesExit() {
+    parts_.Window.UpdateMainCaption();
+    box_->Tag = -1;
+}
+
+void TFavorites::CheckBoxFavsClick() {
+    for (const wchar_t* name : {L"CheckBoxFavViews", L"CheckBoxFavCaptions"}) {
+        if (auto* part = parts_.Window.Find<TCheckBox>(name)) {
+            part->SetEnabled(Checked(L"CheckBoxFavs"));
+        }
+    }
+}
+
+void TFavorites::ButtonAddClick() {
+    AddToFavorites1Click();
 }
 
 TFavorites::~TFavorites() {
@@ -305,7 +331,7 @@ void TFavorites::OpenFavorite(int index) {
     // The tree lists nothing during its own walk; the folder reached is listed once the walk has ended.
     if (TTreeNode* selected = parts_.Window.FolderTreeView().Selected();
         selected != parts_.State.ListedNode && parts_.Navigation != nullptr) {
-        parts_.Navigation->TreeChange(selected);
+        parts_.Navigation->FolderTreeViewChange(selected);
     }
     if (parts_.State.ListedNode != nullptr) {
         ApplyFavoriteState(GetNodePidl(parts_.State.ListedNode));
@@ -322,7 +348,7 @@ void TFavorites::UpdateAddButton() {
                     !IsFavorite(GetNodePidl(node)));
 }
 
-void TFavorites::AddToFavoritesClick() {
+void TFavorites::AddToFavorites1Click() {
     TMainWindow& window = parts_.Window;
     const TListView& view = window.FolderListView();
     const TTreeNode* node = ListRowToTreeNode(view.ItemIndex(), window.FolderTreeView().Selected(), TRowTarget::Shown,
@@ -336,7 +362,7 @@ void TFavorites::AddToFavoritesClick() {
     }
 }
 
-void TFavorites::RemoveClick() {
+void TFavorites::ButtonRemoveClick() {
     if (box_ == nullptr) {
         return;
     }
@@ -423,7 +449,7 @@ void TFavorites::FavoriteHint(std::wstring& text, bool& canShow, THintInfo& info
     canShow = true;
 }
 
-void TFavorites::DrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
+void TFavorites::ListBoxFavoritesDrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state) {
     const TFavorite* favorite = At(index);
     const bool selected = (state & ODS_SELECTED) != 0;
     const bool focused = GetFocus() == box.Handle();

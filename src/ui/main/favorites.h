@@ -28,8 +28,20 @@ public:
     TFavorites& operator=(const TFavorites&) = delete;
 
     // "Add" and the menu's "Add to favorites": the folder that the list selection stands for, once.
-    void AddToFavoritesClick();
-    void RemoveClick();
+    void AddToFavorites1Click();
+    void ButtonAddClick();
+    void ButtonRemoveClick();
+    // The list box: a click enables "Remove"; a double click or Enter opens the favourite; the pointer and the caret
+    // name the favourite in the caption, which comes back when the box loses the focus.
+    void ListBoxFavoritesClick();
+    void ListBoxFavoritesDblClick();
+    void ListBoxFavoritesKeyDown(WORD key);
+    void ListBoxFavoritesKeyUp();
+    void ListBoxFavoritesMouseMove(int x, int y);
+    void ListBoxFavoritesEnter();
+    void ListBoxFavoritesExit();
+    // "Keep Folder State" enables its two parts.
+    void CheckBoxFavsClick();
     // Opens the favourite at a list box index in the tree, which lists it; one whose folder is gone is not opened.
     void OpenFavorite(int index);
     bool IsFavorite(const ITEMIDLIST* folder) const;
@@ -77,7 +89,7 @@ private:
     TFavorite* At(int index) const;
     void SyncRecords();
     void UpdateAddButton();
-    void DrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state);
+    void ListBoxFavoritesDrawItem(TListBox& box, int index, HDC dc, const RECT& rect, UINT state);
     // The caption names the favourite under the pointer or the caret; the list box's Tag keeps its index.
     void HoverFavorite(int index, bool startTimer);
     void EndHover();

@@ -47,7 +47,7 @@ TFileCommands::TFileCommands(TMainParts& parts) : parts_(parts) {
         if (earlier) {
             earlier(sender, button, shift, x, y);
         }
-        ListMouseDown(button, x, y);
+        FolderListViewMouseDown(button, x, y);
     };
     view.OnMouseMove = [this, earlier = view.OnMouseMove](TControl& sender, TShiftState shift, int x, int y) {
         if (earlier) {
@@ -57,24 +57,24 @@ TFileCommands::TFileCommands(TMainParts& parts) : parts_(parts) {
     };
 }
 
-void TFileCommands::OpenClick() {
+void TFileCommands::Open1Click() {
     const std::wstring& path = parts_.State.CurrentFilePath;
     if (!path.empty()) {
         ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     }
 }
 
-void TFileCommands::OpenNotepadClick() {
+void TFileCommands::OpenNotepad1Click() {
     if (const auto command = NotepadCommand(parts_.State.CurrentFilePath)) {
         ShellExecuteW(nullptr, L"open", command->Program.c_str(), command->Parameters.c_str(), nullptr, SW_SHOWNORMAL);
     }
 }
 
-void TFileCommands::OpenFolderClick() {
+void TFileCommands::Openfolder1Click() {
     ShellExecuteFolder(L"open");
 }
 
-void TFileCommands::ExploreClick() {
+void TFileCommands::Explore1Click() {
     ShellExecuteFolder(L"explore");
 }
 
@@ -144,7 +144,7 @@ std::vector<std::wstring> TFileCommands::SelectedFilePaths() const {
     return paths;
 }
 
-void TFileCommands::DeleteClick() {
+void TFileCommands::Delete1Click() {
     const bool permanent = GetKeyState(VK_SHIFT) < 0;
     const std::vector<TRowId> rows = SelectedFileRows();
     if (rows.empty()) {
@@ -197,7 +197,7 @@ void TFileCommands::DeleteListItems(const std::vector<TRowId>& rows) {
     }
 }
 
-void TFileCommands::ListMouseDown(TMouseButton button, int x, int y) {
+void TFileCommands::FolderListViewMouseDown(TMouseButton button, int x, int y) {
     const TVirtualList& list = parts_.State.List;
     const int index = parts_.Window.FolderListView().ItemIndex();
     dragArmed_ = button == TMouseButton::Left && index >= list.FileRowStart() && index < list.Count();

@@ -26,15 +26,15 @@ std::optional<TShellCommand> NotepadCommand(const std::wstring& path);
 class TFileCommands {
 public:
     explicit TFileCommands(TMainParts& parts);
-    void OpenClick();
-    void OpenNotepadClick();
-    void OpenFolderClick();
-    void ExploreClick();
+    void Open1Click();
+    void OpenNotepad1Click();
+    void Openfolder1Click();
+    void Explore1Click();
     // With Shift held, the files are deleted for good instead of going to the recycle bin.
-    void DeleteClick();
+    void Delete1Click();
 
     // The list's mouse: a left press on a file row arms a drag, and a move with the bare left button starts it.
-    void ListMouseDown(TMouseButton button, int x, int y);
+    void FolderListViewMouseDown(TMouseButton button, int x, int y);
     void ListMouseMove(TShiftState shift, int x, int y);
     void DragSelectedFiles();
 

@@ -48,14 +48,18 @@ private:
 
 TFileSelection::TFileSelection(TMainParts& parts) : parts_(parts) {
     parts_.Window.FolderListView().OnChange = [this](TListView& sender, int index, UINT, UINT) {
-        if (index >= 0 && index == sender.ItemFocused() && parts_.State.List.IsIdle()) {
-            DoFolderListViewChange(index);
-        }
+        FolderListViewChange(sender, index);
     };
 }
 
 TFileSelection::~TFileSelection() {
     parts_.Window.FolderListView().OnChange = nullptr;
+}
+
+void TFileSelection::FolderListViewChange(const TListView& sender, int index) {
+    if (index >= 0 && index == sender.ItemFocused() && parts_.State.List.IsIdle()) {
+        DoFolderListViewChange(index);
+    }
 }
 
 void TFileSelection::DoFolderListViewChange(int index) {
@@ -169,7 +173,7 @@ void TFileSelection::SelectListFile(int index) {
         if (multiPlane) {
             slider.SetPosition(IndexOfZeroHPlane(CurrentIes) + slider.Min());
         }
-        slider.SetLabels(PlaneLabels(CurrentIes.HAngles));
+        slider.SetLabels(FillPlaneLabels(CurrentIes.HAngles));
         slider.SetEnabled(true);
         slider.SetShowWarn(!multiPlane);
         slider.SetTextWarn(L"Axial Symmetry");
@@ -205,10 +209,7 @@ void TFileSelection::SelectRememberedName() {
         if (!scrollTimer_) {
             scrollTimer_ = std::make_unique<TTimer>();
             scrollTimer_->SetInterval(ScrollDelayMs);
-            scrollTimer_->OnTimer = [this](TTimer& timer) {
-                timer.SetEnabled(false);
-                ScrollRememberedRow();
-            };
+            scrollTimer_->OnTimer = [this](TTimer& timer) { MyOnTimer(timer); };
         }
         scrollTimer_->SetEnabled(false);
         scrollTimer_->SetEnabled(true);
@@ -216,7 +217,8 @@ void TFileSelection::SelectRememberedName() {
     }
 }
 
-void TFileSelection::ScrollRememberedRow() {
+void TFileSelection::MyOnTimer(TTimer& timer) {
+    timer.SetEnabled(false);
     // The row may have moved by a sort or gone with a refill since it was selected.
     const int index = parts_.State.List.IndexOfId(scrollRow_);
     scrollRow_ = NoRow;
@@ -225,7 +227,7 @@ void TFileSelection::ScrollRememberedRow() {
     }
 }
 
-std::vector<std::wstring> PlaneLabels(const std::vector<double>& hAngles) {
+std::vector<std::wstring> FillPlaneLabels(const std::vector<double>& hAngles) {
     std::vector<std::wstring> labels;
     labels.reserve(hAngles.size());
     for (const double angle : hAngles) {

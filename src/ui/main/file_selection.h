@@ -7,6 +7,7 @@
 #include <vector>
 
 struct TMainParts;
+class TListView;
 class TTimer;
 
 // The road of a file picked in the list: the row's file is read when it was not yet, its record becomes the current
@@ -25,8 +26,11 @@ public:
     void SelectListFile(int index);
 
 private:
+    // The list view's change event: a state change of the focused row while the model is idle.
+    void FolderListViewChange(const TListView& sender, int index);
     void SelectRememberedName();
-    void ScrollRememberedRow();
+    // The scroll timer's one tick: the remembered row into view.
+    void MyOnTimer(TTimer& timer);
     void ShowFileNameInTaskbar();
 
     TMainParts& parts_;
@@ -36,4 +40,4 @@ private:
 };
 
 // Each horizontal angle as the shortest text of its number.
-std::vector<std::wstring> PlaneLabels(const std::vector<double>& hAngles);
+std::vector<std::wstring> FillPlaneLabels(const std::vector<double>& hAngles);

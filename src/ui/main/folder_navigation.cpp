@@ -110,12 +110,12 @@ TFolderNavigation::TFolderNavigation(TMainParts& parts)
     : parts_(parts), tree_(parts.Window.FolderTreeView()), list_(parts.Window.FolderListView()) {
     TMainWindow& window = parts_.Window;
     tree_.ChangeDelay = 50;
-    tree_.OnChanging = [this](TTreeView&, TTreeNode* node, bool& allow) { TreeChanging(node, allow); };
-    tree_.OnChange = [this](TTreeView&, TTreeNode* node) { TreeChange(node); };
-    tree_.OnExpanding = [this](TTreeView&, TTreeNode* node, bool& allow) { TreeExpanding(node, allow); };
-    tree_.OnCollapsing = [this](TTreeView&, TTreeNode* node, bool& allow) { TreeCollapsing(node, allow); };
-    tree_.OnKeyDown = [this](TControl&, WORD& key, TShiftState shift) { TreeKeyDown(key, shift); };
-    tree_.OnKeyUp = [this](TControl&, WORD& key, TShiftState shift) { TreeKeyUp(key, shift); };
+    tree_.OnChanging = [this](TTreeView&, TTreeNode* node, bool& allow) { FolderTreeViewChanging(node, allow); };
+    tree_.OnChange = [this](TTreeView&, TTreeNode* node) { FolderTreeViewChange(node); };
+    tree_.OnExpanding = [this](TTreeView&, TTreeNode* node, bool& allow) { FolderTreeViewExpanding(node, allow); };
+    tree_.OnCollapsing = [this](TTreeView&, TTreeNode* node, bool& allow) { FolderTreeViewCollapsing(node, allow); };
+    tree_.OnKeyDown = [this](TControl&, WORD& key, TShiftState shift) { FolderTreeViewKeyDown(key, shift); };
+    tree_.OnKeyUp = [this](TControl&, WORD& key, TShiftState shift) { FolderTreeViewKeyUp(key, shift); };
     tree_.OnExit = [this](TControl&) { TreeExit(); };
 
     const auto onClick = [&window](const wchar_t* name, std::function<void()> action) {
@@ -135,13 +135,13 @@ TFolderNavigation::TFolderNavigation(TMainParts& parts)
     }
     onClick(L"RadioButton9X", [this] { ApplyPreset(true, false, false); });
     onClick(L"RadioButtonXP", [this] { ApplyPreset(false, true, true); });
-    onClick(L"CheckBoxUp", [this] { UpOptionClick(); });
+    onClick(L"CheckBoxUp", [this] { CheckBoxUpClick(); });
     if (auto* combo = window.Find<TComboBox>(L"ComboBoxUp")) {
-        combo->OnChange = [this](TControl&) { UpCaptionChange(); };
+        combo->OnChange = [this](TControl&) { ComboBoxUpChange(); };
     }
-    onClick(L"ButtonPrev", [this] { Back(); });
-    onClick(L"ButtonN", [this] { Forward(); });
-    onClick(L"ButtonRefresh", [this] { Refresh(); });
+    onClick(L"ButtonPrev", [this] { ButtonPrevClick(); });
+    onClick(L"ButtonN", [this] { ButtonNClick(); });
+    onClick(L"ButtonRefresh", [this] { ButtonRefreshClick(); });
     ApplyTreeStyle();
 }
 
@@ -158,7 +158,7 @@ void TFolderNavigation::SyncFilter() {
         hideEmpty != nullptr ? modes[static_cast<int>(hideEmpty->State())] : TEmptyDrives::Keep;
 }
 
-void TFolderNavigation::BuildTree() {
+void TFolderNavigation::ButtonCreateTreeClick() {
     const TTreeUpdate treeUpdate(tree_);
     const TListUpdate listUpdate(list_);
     {
@@ -194,7 +194,11 @@ void TFolderNavigation::UpdateTreeView() {
     ApplyTreeImages();
 }
 
-void TFolderNavigation::Refresh() {
+void TFolderNavigation::RefreshClick() {
+    ButtonRefreshClick();
+}
+
+void TFolderNavigation::ButtonRefreshClick() {
     // The rebuild forgets the listed folder, so a favourite's look is kept first; the new listing applies it.
     if (parts_.Favorites != nullptr) {
         parts_.Favorites->StoreFavoriteState(GetNodePidl(tree_.Selected()));
@@ -211,10 +215,10 @@ void TFolderNavigation::Refresh() {
         parts_.Tree.RestoreTreeState(saved);
     }
     // Lists the restored folder now rather than when the tree reports its change.
-    TreeChange(tree_.Selected());
+    FolderTreeViewChange(tree_.Selected());
 }
 
-void TFolderNavigation::TreeChanging(TTreeNode* node, bool& allow) {
+void TFolderNavigation::FolderTreeViewChanging(TTreeNode* node, bool& allow) {
     if (rebuilding_) {
         return;
     }
@@ -222,7 +226,7 @@ void TFolderNavigation::TreeChanging(TTreeNode* node, bool& allow) {
         allow = false;
         return;
     }
-    if (const TShellNode* record = NodeRecord(node)) {
+    if (const TShellTree* record = NodeRecord(node)) {
         if (const TComPtr<IShellFolder> folder = BindNodeFolder(*record)) {
             allow = CanListFolder(*folder.Get());
             if (allow && parts_.Favorites != nullptr) {
@@ -248,7 +252,7 @@ void TFolderNavigation::StoreLeftFolder() {
     ++stores_;
 }
 
-void TFolderNavigation::TreeChange(TTreeNode* node) {
+void TFolderNavigation::FolderTreeViewChange(TTreeNode* node) {
     TMainState& state = parts_.State;
     // A walk of the program's lists its folder when it has ended.
     if (rebuilding_ || tree_.Tag != 0) {
@@ -296,7 +300,7 @@ void TFolderNavigation::OpenFolderNode(TTreeNode& node) {
         const TFlagScope lock(state.ListRefillLock, true);
         state.ListedNode = &node;
         // Every path of the list comes from the listed folder.
-        state.CurrentFolder = GetFolderPath(GetNodePidl(&node), node.Level());
+        state.CurrentFolder = GetVclPath(GetNodePidl(&node), node.Level());
         state.List.SetFolder(GetNodePidl(&node));
         if (tree_.Tag == 0) {
             FillListForNode(node);
@@ -325,12 +329,12 @@ void TFolderNavigation::FillListForNode(TTreeNode& node) {
         list.ShowParentRow(ParentCaptionOf(&node), node.ImageIndex(), ParentRowImage);
     }
     for (const TTreeNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling()) {
-        if (const TShellNode* record = NodeRecord(child)) {
+        if (const TShellTree* record = NodeRecord(child)) {
             list.AddFolder(record->WideCaption, child->ImageIndex(), CopyItemIdList(record->AbsPidl.Get()));
         }
     }
     SetListCount();
-    if (const TShellNode* record = NodeRecord(&node); record != nullptr && list.IsIdle() && parts_.Passes) {
+    if (const TShellTree* record = NodeRecord(&node); record != nullptr && list.IsIdle() && parts_.Passes) {
         parts_.Passes->FillFileList(record->AbsPidl.Get());
     }
     if (parts_.Thumbnails != nullptr && parts_.Thumbnails->ThumbnailView()) {
@@ -362,16 +366,16 @@ void TFolderNavigation::RestoreListSelection(const TListSelection& selection) {
     list_.SetSelection(places.Selected, places.Focused, true);
 }
 
-void TFolderNavigation::TreeExpanding(TTreeNode* node, bool& allow) {
+void TFolderNavigation::FolderTreeViewExpanding(TTreeNode* node, bool& allow) {
     const TTreeUpdate treeUpdate(tree_);
     allow = parts_.State.List.IsIdle();
     if (!allow || node == nullptr || rebuilding_) {
         return;
     }
     if (node == tree_.Selected()) {
-        TreeChange(node);
+        FolderTreeViewChange(node);
     }
-    const TShellNode* record = NodeRecord(node);
+    const TShellTree* record = NodeRecord(node);
     if (record == nullptr) {
         return;
     }
@@ -386,11 +390,11 @@ void TFolderNavigation::TreeExpanding(TTreeNode* node, bool& allow) {
     }
 }
 
-void TFolderNavigation::TreeCollapsing(TTreeNode* node, bool& allow) {
+void TFolderNavigation::FolderTreeViewCollapsing(TTreeNode* node, bool& allow) {
     allow = parts_.State.List.IsIdle() && node != nullptr && node != tree_.FirstNode();
 }
 
-void TFolderNavigation::TreeKeyDown(WORD& key, TShiftState shift) {
+void TFolderNavigation::FolderTreeViewKeyDown(WORD& key, TShiftState shift) {
     if (key == 'A' && shift == TShiftState::Ctrl) {
         if (parts_.Input != nullptr) {
             parts_.Input->SelectAllFiles();
@@ -403,12 +407,12 @@ void TFolderNavigation::TreeKeyDown(WORD& key, TShiftState shift) {
     }
 }
 
-void TFolderNavigation::TreeKeyUp(WORD& key, TShiftState /*shift*/) {
+void TFolderNavigation::FolderTreeViewKeyUp(WORD& key, TShiftState /*shift*/) {
     if (key == VK_F5) {
-        Refresh();
+        ButtonRefreshClick();
     } else if (key == VK_UP || key == VK_DOWN) {
         parts_.State.TreeChangeEnabled = true;
-        TreeChange(tree_.Selected());
+        FolderTreeViewChange(tree_.Selected());
     }
 }
 
@@ -416,7 +420,7 @@ void TFolderNavigation::TreeExit() {
     // The release of a held arrow key goes to the control that took the focus, so the walk ends here.
     if (!parts_.State.TreeChangeEnabled) {
         parts_.State.TreeChangeEnabled = true;
-        TreeChange(tree_.Selected());
+        FolderTreeViewChange(tree_.Selected());
     }
 }
 
@@ -440,7 +444,7 @@ bool TFolderNavigation::NavigateToPath(const std::wstring& path) {
         }
         state.RememberedName = name;
         if (selected != state.ListedNode) {
-            TreeChange(selected);
+            FolderTreeViewChange(selected);
         }
         if (parts_.Passes != nullptr) {
             const auto* sort = parts_.Window.Find<TCheckBox>(L"CheckBoxSort");
@@ -458,7 +462,7 @@ bool TFolderNavigation::NavigateToPath(const std::wstring& path) {
 void TFolderNavigation::OpenCaptionChain(const std::wstring& chain) {
     parts_.Tree.ExpandToNamePath(chain);
     if (TTreeNode* selected = tree_.Selected(); selected != parts_.State.ListedNode) {
-        TreeChange(selected);
+        FolderTreeViewChange(selected);
     }
 }
 
@@ -481,13 +485,13 @@ void TFolderNavigation::OpenListFolderRow() {
     }
 }
 
-void TFolderNavigation::Back() {
+void TFolderNavigation::ButtonPrevClick() {
     if (parts_.State.History.Back()) {
         GoHistory();
     }
 }
 
-void TFolderNavigation::Forward() {
+void TFolderNavigation::ButtonNClick() {
     if (parts_.State.History.Forward()) {
         GoHistory();
     }
@@ -504,15 +508,15 @@ void TFolderNavigation::GoHistory() {
         parts_.State.History.CancelMove();
         return;
     }
-    TreeChange(tree_.Selected());
+    FolderTreeViewChange(tree_.Selected());
 }
 
 void TFolderNavigation::HistoryKey(WORD& key) {
     if (key == VK_LEFT) {
-        Back();
+        ButtonPrevClick();
         key = 0;
     } else if (key == VK_RIGHT) {
-        Forward();
+        ButtonNClick();
         key = 0;
     }
 }
@@ -535,7 +539,7 @@ std::wstring TFolderNavigation::ParentItemCaption() const {
     return ParentCaptionOf(tree_.Selected());
 }
 
-void TFolderNavigation::UpOptionClick() {
+void TFolderNavigation::CheckBoxUpClick() {
     TMainState& state = parts_.State;
     const bool checked = Checked(L"CheckBoxUp");
     if (TControl* combo = parts_.Window.FindControl(L"ComboBoxUp")) {
@@ -559,7 +563,7 @@ void TFolderNavigation::UpOptionClick() {
     list_.Invalidate();
 }
 
-void TFolderNavigation::UpCaptionChange() {
+void TFolderNavigation::ComboBoxUpChange() {
     TMainState& state = parts_.State;
     TTreeNode* listed = state.ListedNode;
     if (listed != nullptr && listed->Parent() != nullptr && Checked(L"CheckBoxUp") && state.List.HasParentRow()) {

@@ -20,17 +20,19 @@ public:
     explicit TFolderNavigation(TMainParts& parts);
 
     // Builds the tree from the desktop; once, when the window is made.
-    void BuildTree();
+    void ButtonCreateTreeClick();
     // Rebuilds the tree keeping its state.
-    void Refresh();
+    void ButtonRefreshClick();
+    // The menu's "Refresh" (F5).
+    void RefreshClick();
     // Opens the folder of a path and selects its file; false, with nothing changed, when neither exists.
     bool NavigateToPath(const std::wstring& path);
     // Opens the tree along a chain of captions, as the settings keep the last folder.
     void OpenCaptionChain(const std::wstring& chain);
     // Opens the folder of the selected parent or folder row.
     void OpenListFolderRow();
-    void Back();
-    void Forward();
+    void ButtonPrevClick();
+    void ButtonNClick();
     // Alt+Left and Alt+Right; the key is consumed either way.
     void HistoryKey(WORD& key);
     std::wstring ParentItemCaption() const;
@@ -39,17 +41,17 @@ public:
     void SyncPresetRadios();
 
     // The tree's events, public so that the program can replay them.
-    void TreeChanging(TTreeNode* node, bool& allow);
-    void TreeChange(TTreeNode* node);
-    void TreeExpanding(TTreeNode* node, bool& allow);
-    void TreeCollapsing(TTreeNode* node, bool& allow);
-    void TreeKeyDown(WORD& key, TShiftState shift);
-    void TreeKeyUp(WORD& key, TShiftState shift);
+    void FolderTreeViewChanging(TTreeNode* node, bool& allow);
+    void FolderTreeViewChange(TTreeNode* node);
+    void FolderTreeViewExpanding(TTreeNode* node, bool& allow);
+    void FolderTreeViewCollapsing(TTreeNode* node, bool& allow);
+    void FolderTreeViewKeyDown(WORD& key, TShiftState shift);
+    void FolderTreeViewKeyUp(WORD& key, TShiftState shift);
     void TreeExit();
 
     // "Up to folder" and the parent row's caption style.
-    void UpOptionClick();
-    void UpCaptionChange();
+    void CheckBoxUpClick();
+    void ComboBoxUpChange();
 
 private:
     void UpdateTreeView();

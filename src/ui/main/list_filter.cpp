@@ -74,14 +74,14 @@ bool FilterMatch(const TVirtualItem& row, const TFilter& filter) {
 TListFilter::TListFilter(TMainParts& parts) : parts_(parts) {
     TMainWindow& window = parts_.Window;
     if (auto* edit = window.Find<TEdit>(L"EditFilter")) {
-        edit->OnChange = [this](TControl&) { ApplyFilter(); };
+        edit->OnChange = [this](TControl&) { EditFilterChange(); };
     }
     if (auto* clear = window.Find<TButton>(L"ButtonClear")) {
-        clear->OnClick = [this](TControl&) { ClearClick(); };
+        clear->OnClick = [this](TControl&) { ButtonClearClick(); };
     }
     for (const wchar_t* name : {L"CheckBoxAllTags", L"CheckBoxMatchCase"}) {
         if (auto* box = window.Find<TCheckBox>(name)) {
-            box->OnClick = [this](TControl&) { ApplyFilter(); };
+            box->OnClick = [this](TControl&) { CheckBoxAllTagsClick(); };
         }
     }
 }
@@ -97,7 +97,15 @@ TFilter TListFilter::CurrentFilter() const {
     return filter;
 }
 
-void TListFilter::ClearClick() {
+void TListFilter::EditFilterChange() {
+    StartListFilter();
+}
+
+void TListFilter::CheckBoxAllTagsClick() {
+    StartListFilter();
+}
+
+void TListFilter::ButtonClearClick() {
     if (auto* edit = parts_.Window.Find<TEdit>(L"EditFilter")) {
         edit->SetText(std::wstring());
     }
@@ -105,11 +113,11 @@ void TListFilter::ClearClick() {
 
 void TListFilter::Reapply() {
     if (parts_.State.List.IsFiltered() || !CurrentFilter().Text.empty()) {
-        ApplyFilter();
+        StartListFilter();
     }
 }
 
-void TListFilter::ApplyFilter() {
+void TListFilter::StartListFilter() {
     // A progress report serves the message queue, so the box can change while a pass runs.
     if (running_) {
         pending_ = true;
@@ -152,9 +160,9 @@ void TListFilter::RunPass() {
 
     TFilterInfo info;
     info.Filter = CurrentFilter();
-    info.OnPrepare = [this](TVirtualItem& row, std::uint8_t scope) { return Prepare(row, scope); };
+    info.OnPrepare = [this](TVirtualItem& row, std::uint8_t scope) { return FilterPrepare(row, scope); };
     info.OnMatch = FilterMatch;
-    info.OnProgress = [this](int index, bool first) { Progress(index, first); };
+    info.OnProgress = [this](int index, bool first) { FilterProgress(index, first); };
     info.ProgressPreparedOnly = true;
     try {
         list.ApplyFilter(info);
@@ -163,7 +171,7 @@ void TListFilter::RunPass() {
     }
 }
 
-bool TListFilter::Prepare(TVirtualItem& row, std::uint8_t scope) {
+bool TListFilter::FilterPrepare(TVirtualItem& row, std::uint8_t scope) {
     if (scope != 0 || row.NonFile || !row.Data || row.Data->State != TLoadState::NotRead || parts_.Passes == nullptr) {
         return false;
     }
@@ -173,7 +181,7 @@ bool TListFilter::Prepare(TVirtualItem& row, std::uint8_t scope) {
     return true;
 }
 
-void TListFilter::Progress(int index, bool first) {
+void TListFilter::FilterProgress(int index, bool first) {
     if (parts_.Passes == nullptr) {
         return;
     }

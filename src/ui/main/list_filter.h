@@ -26,18 +26,21 @@ public:
 
     // Filters the current rows by the box (an empty text shows them all), keeping the selection. Tree and list take
     // no input during the pass; nothing that a row's file does leaves them disabled or reaches the caller.
-    void ApplyFilter();
+    void StartListFilter();
     // Filters the rows again after other commands deleted, added or recaptioned rows; nothing when no filter is set.
     void Reapply();
+    // The text's change and the clicks of "All tags" and "Match case" start the filter.
+    void EditFilterChange();
+    void CheckBoxAllTagsClick();
     // "Clear": an empty text, which shows every row through the text's change.
-    void ClearClick();
+    void ButtonClearClick();
 
     // The request as the box stands now.
     TFilter CurrentFilter() const;
 
 private:
-    bool Prepare(TVirtualItem& row, std::uint8_t scope);
-    void Progress(int index, bool first);
+    bool FilterPrepare(TVirtualItem& row, std::uint8_t scope);
+    void FilterProgress(int index, bool first);
     void RunPass();
 
     TMainParts& parts_;

@@ -32,17 +32,18 @@ namespace {
 constexpr int OptionsPanelWidth = 144;
 constexpr UINT_PTR ListSubclassId = 0x4C49;
 
-// The "List View" boxes and the list view's extended style each sets.
+// The "List View" boxes, the list view's extended style each sets, and each one's click.
 struct TLookBox {
     const wchar_t* Name;
     DWORD Style;
+    void (TListInput::*Click)();
 };
 constexpr TLookBox LookBoxes[] = {
-    {L"CheckBoxFlat", LVS_EX_FLATSB},
-    {L"CheckBoxLHotTrack", LVS_EX_TRACKSELECT},
-    {L"CheckBoxHandPont", LVS_EX_ONECLICKACTIVATE},
-    {L"CheckBoxUnderlineHot", LVS_EX_UNDERLINEHOT},
-    {L"CheckBoxUnderlineCold", LVS_EX_UNDERLINECOLD},
+    {L"CheckBoxFlat", LVS_EX_FLATSB, &TListInput::CheckBoxFlatClick},
+    {L"CheckBoxLHotTrack", LVS_EX_TRACKSELECT, &TListInput::CheckBoxLHotTrackClick},
+    {L"CheckBoxHandPont", LVS_EX_ONECLICKACTIVATE, &TListInput::CheckBoxHandPontClick},
+    {L"CheckBoxUnderlineHot", LVS_EX_UNDERLINEHOT, &TListInput::CheckBoxUnderlineHotClick},
+    {L"CheckBoxUnderlineCold", LVS_EX_UNDERLINECOLD, &TListInput::CheckBoxUnderlineColdClick},
 };
 
 // Ctrl with these keys runs the menu item of that name.
@@ -150,24 +151,18 @@ TListInput::TListInput(TMainParts& parts) : parts_(parts) {
     // also follows a release that it lets through; that message alone opens the menu.
     SetWindowSubclass(list.Handle(), ListSubclassProc, ListSubclassId, reinterpret_cast<DWORD_PTR>(this));
     list.OnDblClick = [this](TControl&) { FolderListViewDblClick(); };
-    list.OnChanging = [](TListView&, int, bool&) { ThreadHelper.FreeAll(); };
+    list.OnChanging = [this](TListView&, int, bool& allow) { FolderListViewChanging(allow); };
 
     for (const TLookBox& box : LookBoxes) {
         if (TControl* control = window.FindControl(box.Name)) {
-            // Every look box but the flat scroll bars takes part in the presets.
-            control->OnClick = [this, sync = box.Style != LVS_EX_FLATSB](TControl&) {
-                ApplyListLook();
-                if (sync && !applyingPreset_) {
-                    parts_.Navigation->SyncPresetRadios();
-                }
-            };
+            control->OnClick = [this, click = box.Click](TControl&) { (this->*click)(); };
         }
     }
     if (TControl* radio = window.FindControl(L"RadioButtonL9X")) {
-        radio->OnClick = [this](TControl&) { ApplyLookPreset(false, false, false, false); };
+        radio->OnClick = [this](TControl&) { RadioButtonL9XClick(); };
     }
     if (TControl* radio = window.FindControl(L"RadioButtonLXP")) {
-        radio->OnClick = [this](TControl&) { ApplyLookPreset(true, true, false, false); };
+        radio->OnClick = [this](TControl&) { RadioButtonLXPClick(); };
     }
     if (auto* edit = window.Find<TEdit>(L"EditHoverTime")) {
         edit->OnKeyPress = [this](TControl&, wchar_t& key) { EditHoverTimeKeyPress(key); };
@@ -177,14 +172,14 @@ TListInput::TListInput(TMainParts& parts) : parts_(parts) {
         messages->OnClick = [this](TControl&) { CheckBoxMessagesClick(); };
     }
     if (TControl* hide = window.FindControl(L"SpeedButtonHide")) {
-        hide->OnClick = [this](TControl&) { ButtonHideClick(); };
+        hide->OnClick = [this](TControl&) { SpeedButtonHideClick(); };
     }
     window.PanelMain().OnExit = [this](TControl&) { PanelMainExit(); };
     if (TControl* box = window.FindControl(L"CheckBoxDblClick")) {
         box->OnClick = [this](TControl&) { CheckBoxDblClickClick(); };
     }
     if (auto* action = window.Find<TComboBox>(L"ComboBoxDblClick")) {
-        action->OnChange = [this](TControl&) { CheckBoxDblClickClick(); };
+        action->OnChange = [this](TControl&) { ComboBoxDblClickChange(); };
     }
     if (auto* splitter = window.Find<TSplitter>(L"Splitter")) {
         splitter->OnCanResize = [this](TSplitter&, int& size, bool& accept) { SplitterCanResize(size, accept); };
@@ -248,13 +243,23 @@ LRESULT CALLBACK TListInput::WheelHookProc(int code, WPARAM wParam, LPARAM lPara
 }
 
 void TListInput::FormMouseWheel(TShiftState shift, int delta) {
-    TadvTrackbar& slider = parts_.Window.TrackBarDegree();
-    if (!slider.Enabled() || shift != TShiftState::Ctrl || delta == 0) {
-        return;
+    if (delta < 0) {
+        FormMouseWheelDown(shift);
+    } else if (delta > 0) {
+        FormMouseWheelUp(shift);
     }
-    if (delta < 0 && slider.Position() < slider.Max()) {
+}
+
+void TListInput::FormMouseWheelDown(TShiftState shift) {
+    TadvTrackbar& slider = parts_.Window.TrackBarDegree();
+    if (slider.Enabled() && shift == TShiftState::Ctrl && slider.Position() < slider.Max()) {
         slider.SetPosition(slider.Position() + 1);
-    } else if (delta > 0 && slider.Position() > slider.Min()) {
+    }
+}
+
+void TListInput::FormMouseWheelUp(TShiftState shift) {
+    TadvTrackbar& slider = parts_.Window.TrackBarDegree();
+    if (slider.Enabled() && shift == TShiftState::Ctrl && slider.Position() > slider.Min()) {
         slider.SetPosition(slider.Position() - 1);
     }
 }
@@ -397,7 +402,7 @@ void TListInput::SelectAllFiles() {
     list.SetFocus();
 }
 
-void TListInput::CopyFileNameClick() {
+void TListInput::miCopytoClipboardClick() {
     if (!OpenClipboard(Application().Handle())) {
         return;
     }
@@ -463,6 +468,55 @@ void TListInput::PanelMainExit() {
     if (!IsChecked(parts_.Window, L"CheckBoxAlways")) {
         ButtonHideClick();
     }
+}
+
+void TListInput::ComboBoxDblClickChange() {
+    CheckBoxDblClickClick();
+}
+
+void TListInput::FolderListViewChanging(bool& allow) {
+    ThreadHelper.FreeAll();
+    allow = true;
+}
+
+void TListInput::SpeedButtonHideClick() {
+    ButtonHideClick();
+}
+
+void TListInput::LookBoxClick(bool inPresets) {
+    ApplyListLook();
+    if (inPresets && !applyingPreset_) {
+        parts_.Navigation->SyncPresetRadios();
+    }
+}
+
+// Every look box but the flat scroll bars takes part in the presets.
+void TListInput::CheckBoxFlatClick() {
+    LookBoxClick(false);
+}
+
+void TListInput::CheckBoxLHotTrackClick() {
+    LookBoxClick(true);
+}
+
+void TListInput::CheckBoxHandPontClick() {
+    LookBoxClick(true);
+}
+
+void TListInput::CheckBoxUnderlineHotClick() {
+    LookBoxClick(true);
+}
+
+void TListInput::CheckBoxUnderlineColdClick() {
+    LookBoxClick(true);
+}
+
+void TListInput::RadioButtonL9XClick() {
+    ApplyLookPreset(false, false, false, false);
+}
+
+void TListInput::RadioButtonLXPClick() {
+    ApplyLookPreset(true, true, false, false);
 }
 
 void TListInput::ApplyListLook() {

@@ -30,20 +30,31 @@ public:
     void FolderListViewKeyUp(WORD& key, TShiftState shift);
     void FolderListViewMouseUp(TMouseButton button);
     void FolderListViewDblClick();
+    // Before the list's items change, the workers that hold rows are freed; the change always goes on.
+    void FolderListViewChanging(bool& allow);
     void RunDoubleClickAction();
     void SelectAllFiles();
 
-    void CopyFileNameClick();
+    void miCopytoClipboardClick();
     void ShowOptionsPanelClick();
     void ButtonShowClick();
     void ButtonHideClick();
+    void SpeedButtonHideClick();
     void PanelMainExit();
 
     // The list's look from the "List View" boxes, and the two presets that set them.
     void ApplyListLook();
     void ApplyLookPreset(bool handPoint, bool underlineHot, bool underlineCold, bool hotTrack);
+    void CheckBoxFlatClick();
+    void CheckBoxLHotTrackClick();
+    void CheckBoxHandPontClick();
+    void CheckBoxUnderlineHotClick();
+    void CheckBoxUnderlineColdClick();
+    void RadioButtonL9XClick();
+    void RadioButtonLXPClick();
     // "Double click" and its action: the box enables the choice, and the chosen open command is the menu's default.
     void CheckBoxDblClickClick();
+    void ComboBoxDblClickChange();
     void EditHoverTimeKeyPress(wchar_t& key);
     void EditHoverTimeKeyDown(WORD& key);
     void CheckBoxMessagesClick();
@@ -56,11 +67,15 @@ public:
     void FormResize();
     // A wheel turn anywhere in the window: with Ctrl alone it steps the plane slider, down to the next plane.
     void FormMouseWheel(TShiftState shift, int delta);
+    void FormMouseWheelDown(TShiftState shift);
+    void FormMouseWheelUp(TShiftState shift);
 
 private:
     static LRESULT CALLBACK WheelHookProc(int code, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK ListSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                              DWORD_PTR data);
+
+    void LookBoxClick(bool inPresets);
 
     TMainParts& parts_;
     // The control that had the focus when the options panel was last shown.

@@ -113,29 +113,35 @@ int CompareRowsLogical(const TVirtualItem& a, const TVirtualItem& b) {
 
 TListPasses::TListPasses(TMainParts& parts) : parts_(parts) {
     TListView& view = parts_.Window.FolderListView();
-    view.OnData = [this](TListView&, TListItemRequest& request) {
-        const TVirtualList& list = parts_.State.List;
-        if (workerRuns_ || request.Index < 0 || request.Index >= list.Count()) {
-            return;
-        }
-        const TVirtualItem& row = list.Item(request.Index);
-        request.Caption = row.WideName;
-        request.ImageIndex = row.SysIcon;
-    };
+    view.OnData = [this](TListView&, TListItemRequest& request) { FolderListViewData(request); };
     if (auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption")) {
         caption->OnChange = [this](TControl&) { ComboBoxCaptionChange(); };
     }
     view.OnDataFind = [this](TListView&, const std::wstring& text, int start, int& found) {
-        const TVirtualList& list = parts_.State.List;
-        if (workerRuns_) {
-            return;
-        }
-        const std::string typed = WideToAnsi(text);
-        found = list.FindCaption(start, typed);
-        if (found < 0) {
-            found = list.FindCaption(0, typed);
-        }
+        FolderListViewDataFind(text, start, found);
     };
+}
+
+void TListPasses::FolderListViewData(TListItemRequest& request) const {
+    const TVirtualList& list = parts_.State.List;
+    if (workerRuns_ || request.Index < 0 || request.Index >= list.Count()) {
+        return;
+    }
+    const TVirtualItem& row = list.Item(request.Index);
+    request.Caption = row.WideName;
+    request.ImageIndex = row.SysIcon;
+}
+
+void TListPasses::FolderListViewDataFind(const std::wstring& text, int start, int& found) const {
+    const TVirtualList& list = parts_.State.List;
+    if (workerRuns_) {
+        return;
+    }
+    const std::string typed = WideToAnsi(text);
+    found = list.FindCaption(start, typed);
+    if (found < 0) {
+        found = list.FindCaption(0, typed);
+    }
 }
 
 TListPasses::~TListPasses() {
@@ -191,14 +197,14 @@ void TListPasses::FillFileList(const ITEMIDLIST* folder) {
     }
     int count = 0;
     if (shellFolder) {
-        count = AddPhotometricFiles(state.List, *shellFolder.Get(), state.List.FolderPidl(), state.Icons);
+        count = EnumPhotometricFiles(state.List, *shellFolder.Get(), state.List.FolderPidl(), state.Icons);
     }
     const auto* caption = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");
     const int key = caption != nullptr ? std::max(caption->ItemIndex(), 0) : 0;
-    RunEnumPass(state.List.FolderPath(), key, count);
+    RunEnumThread(state.List.FolderPath(), key, count);
 }
 
-int TListPasses::RunEnumPass(const std::wstring& folder, int key, int count) {
+int TListPasses::RunEnumThread(const std::wstring& folder, int key, int count) {
     ShowProcessing(2, 0);
     const TScopeExit hidden([this] { HideProcessing(); });
     InitProgress(count);
@@ -243,7 +249,7 @@ int TListPasses::RunEnumPass(const std::wstring& folder, int key, int count) {
     return captioned;
 }
 
-int TListPasses::MeasureCaption(HDC dc, const std::wstring& text) const {
+int TListPasses::MeasureTextW(HDC dc, const std::wstring& text) const {
     SIZE size{};
     GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
@@ -258,16 +264,16 @@ void TListPasses::UpdateCaptionWidth(bool threaded, bool progress) {
     {
         const TFontDC dc(view.FontHandle());
         for (int index = 0; index < boundary; ++index) {
-            widest = std::max(widest, MeasureCaption(dc.Get(), list.Item(index).WideName));
+            widest = std::max(widest, MeasureTextW(dc.Get(), list.Item(index).WideName));
         }
         if (!threaded) {
             for (int index = boundary; index < list.Count(); ++index) {
-                widest = std::max(widest, MeasureCaption(dc.Get(), list.Item(index).WideName));
+                widest = std::max(widest, MeasureTextW(dc.Get(), list.Item(index).WideName));
             }
         }
     }
     if (threaded) {
-        widest = RunCaptionPass(boundary, list.Count() - 1, widest, progress);
+        widest = RunCaptionThread(boundary, list.Count() - 1, widest, progress);
     }
     const auto* listStyle = parts_.Window.Find<TRadioButton>(L"RadioButtonList");
     if (listStyle == nullptr || listStyle->Checked()) {
@@ -277,7 +283,7 @@ void TListPasses::UpdateCaptionWidth(bool threaded, bool progress) {
     }
 }
 
-int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress) {
+int TListPasses::RunCaptionThread(int first, int last, int maxWidth, bool progress) {
     TMainState& state = parts_.State;
     const TBusyScope busy(state);
     if (progress) {
@@ -307,7 +313,7 @@ int TListPasses::RunCaptionPass(int first, int last, int maxWidth, bool progress
                 ParseRow(row, folder, raise, nullptr);
             }
             SetItemCaption(row, KeywordOf(*row.Data, keyLine));
-            widest = std::max(widest, MeasureCaption(dc.Get(), row.WideName));
+            widest = std::max(widest, MeasureTextW(dc.Get(), row.WideName));
             if (++counted == perStep) {
                 counted = 0;
                 if (progress) {
@@ -353,6 +359,10 @@ void TListPasses::SortFileList(int state) {
     if (state != 1 && state != 2) {
         return;
     }
+    SortListKeepSelection(state == 1 ? CompareRowsText : CompareRowsLogical);
+}
+
+void TListPasses::SortListKeepSelection(int (*compare)(const TVirtualItem& a, const TVirtualItem& b)) {
     TVirtualList& list = parts_.State.List;
     TListView& view = parts_.Window.FolderListView();
     // The list's change events do nothing while the model is in an update, so putting the selection back selects
@@ -360,7 +370,6 @@ void TListPasses::SortFileList(int state) {
     list.BeginUpdate();
     const TScopeExit idle([&list] { list.EndUpdate(); });
     const TListSelection saved = list.SelectionOf(view.ItemFocused(), view.SelectedRows());
-    const auto compare = state == 1 ? CompareRowsText : CompareRowsLogical;
     list.Sort([compare](const TVirtualItem& a, const TVirtualItem& b) { return compare(a, b) < 0; });
     const TSelectionPlaces places = list.PlacesOf(saved);
     view.SetSelection(places.Selected, places.Focused, true);

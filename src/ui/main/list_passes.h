@@ -12,6 +12,7 @@
 
 struct TMainParts;
 struct TVirtualItem;
+struct TListItemRequest;
 
 // Filling the file list for a folder and reading its files: the listing pass, the caption pass, reading one row's
 // file on demand, sorting, and the progress shown meanwhile over the list and on the taskbar button.
@@ -33,8 +34,14 @@ public:
     void UpdateCaptionWidth(bool threaded, bool progress);
     // 0 leaves the order, 1 sorts by text, 2 logically (digit runs as numbers); the selection stays.
     void SortFileList(int state);
+    // Sorts the rows by a three-way comparison, the selection staying on the same files.
+    void SortListKeepSelection(int (*compare)(const TVirtualItem& a, const TVirtualItem& b));
     // The caption keyword changed: the rows are captioned, measured and sorted again, keeping the selection.
     void ComboBoxCaptionChange();
+    // The owner-data list's requests: a row's caption and icon, and the type-ahead search from a row on, then from
+    // the top. Both wait while a worker fills rows.
+    void FolderListViewData(TListItemRequest& request) const;
+    void FolderListViewDataFind(const std::wstring& text, int start, int& found) const;
 
     // The processing panel over the list: modes 0 to 5 choose its text and whether the gauge shows.
     void ShowProcessing(int mode, int position);
@@ -48,15 +55,15 @@ public:
 
 private:
     bool ParseRow(TVirtualItem& row, const std::wstring& folder, bool raise, std::string* raised);
-    int RunEnumPass(const std::wstring& folder, int key, int count);
-    int RunCaptionPass(int first, int last, int maxWidth, bool progress);
+    int RunEnumThread(const std::wstring& folder, int key, int count);
+    int RunCaptionThread(int first, int last, int maxWidth, bool progress);
     // The gauge moves by whole steps that a worker counted; one hand-over per step, never per row.
     void AdvanceProgress(int rows);
     void SetTaskbarProgress(int state);
     void SetTaskbarValue();
     ITaskbarList3* Taskbar();
     HWND TaskbarWindow() const;
-    int MeasureCaption(HDC dc, const std::wstring& text) const;
+    int MeasureTextW(HDC dc, const std::wstring& text) const;
     void FitListColumn(int widest);
 
     TMainParts& parts_;

@@ -179,7 +179,7 @@ void TMainWindow::FormCreate() {
     state_.ListedNode = nullptr;
     state_.TreeChangeEnabled = true;
     ProbeSystem();
-    navigation_->BuildTree();
+    navigation_->ButtonCreateTreeClick();
     // The settings have set the caption box without its change event.
     menu_->CheckArrangeItem();
     DetectDisplayScaling();
@@ -260,7 +260,7 @@ void TMainWindow::FormClose(TCloseAction& action) {
         folderListView_->SetItemCount(0);
         state_.LastSelected = NoRow;
         state_.ListedNode = nullptr;
-        shellTree_->Clear();
+        shellTree_->ClearShellTree();
     }
     folderTreeView_->EndUpdate();
     state_.List.EndUpdate();
@@ -317,8 +317,8 @@ void TMainWindow::BuildTypeIcons() {
         int* Changed;
     };
     const TTypeIcons types[] = {
-        {L"*.ies", &state_.Icons.Ies, &state_.Icons.IesChanged},
-        {L"*.ldt", &state_.Icons.Ldt, &state_.Icons.LdtChanged},
+        {L"*.ies", &state_.Icons.IesIcon, &state_.Icons.IesChangedIcon},
+        {L"*.ldt", &state_.Icons.LdtIcon, &state_.Icons.LdtChangedIcon},
     };
     for (const TTypeIcons& type : types) {
         SHFILEINFOW found{};

@@ -60,12 +60,7 @@ LRESULT TMainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         maxIntegration_->WMHelperResult(wParam, lParam);
         return 0;
     case WM_CLOSE:
-        if (TiesServer.ServerMode) {
-            ShowWindow(Handle(), SW_HIDE);
-            return 0;
-        }
-        state_.CloseRequested = true;
-        if (state_.Busy()) {
+        if (!WMClose()) {
             return 0;
         }
         break;
@@ -76,26 +71,41 @@ LRESULT TMainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_SETTINGCHANGE:
-        if (wParam == SPI_SETWORKAREA) {
-            DetectDisplayScaling();
-        }
+        WMSettingChange(wParam);
         break;
     case WMDpiChanged:
         // The window keeps its size and position; the scaling of the program is its own setting.
         return 0;
-    case WM_SIZING: {
-        const auto* proposed = reinterpret_cast<const RECT*>(lParam);
-        const int width = proposed->right - proposed->left;
-        // When the diagram column cannot give up more, the right-hand part narrows with the window.
-        if (panelImage_->Width() == 0 && width < Width()) {
-            panelRightAll_->SetWidth(width + panelRightAll_->Width() - Width());
-        }
+    case WM_SIZING:
+        WMSizing(*reinterpret_cast<const RECT*>(lParam));
         break;
-    }
     default:
         break;
     }
     return TForm::WindowProc(message, wParam, lParam);
+}
+
+bool TMainWindow::WMClose() {
+    if (TiesServer.ServerMode) {
+        ShowWindow(Handle(), SW_HIDE);
+        return false;
+    }
+    state_.CloseRequested = true;
+    return !state_.Busy();
+}
+
+void TMainWindow::WMSettingChange(WPARAM action) {
+    if (action == SPI_SETWORKAREA) {
+        DetectDisplayScaling();
+    }
+}
+
+void TMainWindow::WMSizing(const RECT& proposed) {
+    const int width = proposed.right - proposed.left;
+    // When the diagram column cannot give up more, the right-hand part narrows with the window.
+    if (panelImage_->Width() == 0 && width < Width()) {
+        panelRightAll_->SetWidth(width + panelRightAll_->Width() - Width());
+    }
 }
 
 void TMainWindow::OpenRequest() {

@@ -61,7 +61,7 @@ struct TMainState {
     TRowId LastSelected = NoRow;
     // The shown file's full path, empty when none (selection), and the listed folder (navigation).
     std::wstring CurrentFilePath;
-    TFolderPath CurrentFolder;
+    TvclPath CurrentFolder;
     // The tree node whose folder the list shows (navigation).
     TTreeNode* ListedNode = nullptr;
     // Set when the settings could not be written (settings); reported when the window goes.

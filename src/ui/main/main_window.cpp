@@ -430,7 +430,7 @@ void TMainWindow::BuildOptionsPanel() {
         top += made.Height();
     }
     panelMainHelper_->EnableAlign();
-    panelMain_->OnResize = [this](TControl&) { KeepOptionsInView(); };
+    panelMain_->OnResize = [this](TControl&) { PanelMainResize(); };
 }
 
 TGroupBoxEx& TMainWindow::BuildOptionBox(const TOptionBox& box, int top, int width) {
@@ -467,8 +467,12 @@ TGroupBoxEx& TMainWindow::BuildOptionBox(const TOptionBox& box, int top, int wid
     if (box.Collapsed) {
         group.SetCollapsed(true);
     }
-    group.OnExpand = [this](TControl&) { ArrangeOptionsPanel(); };
+    group.OnExpand = [this](TControl&) { GroupBoxExOtherExpand(); };
     return group;
+}
+
+void TMainWindow::GroupBoxExOtherExpand() {
+    ArrangeOptionsPanel();
 }
 
 void TMainWindow::ArrangeOptionsPanel() {
@@ -479,11 +483,11 @@ void TMainWindow::ArrangeOptionsPanel() {
         }
     }
     panelMainHelper_->SetHeight(bottom + 10);
-    KeepOptionsInView();
+    PanelMainResize();
     panelMainHelper_->Invalidate();
 }
 
-void TMainWindow::KeepOptionsInView() {
+void TMainWindow::PanelMainResize() {
     TPanel& helper = *panelMainHelper_;
     if (helper.Top() + helper.Height() < panelMain_->Height()) {
         if (helper.Top() < 0) {

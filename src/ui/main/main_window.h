@@ -16,6 +16,7 @@ class TLabel;
 class TGauge;
 class TadvTrackbar;
 class TGroupBoxEx;
+class TSpeedButton;
 struct TOptionBox;
 class TSplashWindow;
 class TRenderWindow;
@@ -72,6 +73,8 @@ public:
 
     // The options contents take the height of their boxes, and a gap below them is closed.
     void ArrangeOptionsPanel();
+    // Every option box's folding or unfolding arranges the panel.
+    void GroupBoxExOtherExpand();
 
     TMainState& State() { return state_; }
     TMainParts& Parts() { return *parts_; }
@@ -112,6 +115,9 @@ private:
     void MakeConcerns();
     void MakeSideWindows();
     void WireSideWindowButtons();
+    // The strip's Render button shows or hides the render window; its Save button runs the save-picture window.
+    void SpeedButtonRenderClick(const TSpeedButton& sender);
+    void SpeedButtonSaveClick(TSpeedButton& sender);
     void KeepDialogFolders();
     void FreeSideWindows();
     void WireLifecycle();
@@ -126,12 +132,16 @@ private:
     void ProbeSystem();
     void OpenRequest();
     void RedrawForDisplayChange();
+    // False when the close is not to go on: a server's window only hides, and a list pass holds the close back.
+    bool WMClose();
+    void WMSettingChange(WPARAM action);
+    void WMSizing(const RECT& proposed);
 
     void BuildLeftColumn();
     void BuildRightColumn();
     void BuildOptionsPanel();
     TGroupBoxEx& BuildOptionBox(const TOptionBox& box, int top, int width);
-    void KeepOptionsInView();
+    void PanelMainResize();
 
     TPanel* panelLeftAll_ = nullptr;
     TPanel* panelRightAll_ = nullptr;

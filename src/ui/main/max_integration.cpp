@@ -135,7 +135,7 @@ std::wstring AssociationCommandLine(int iconSet, bool prompt, HWND window) {
 }
 
 TMaxIntegration::TMaxIntegration(TMainParts& parts) : parts_(parts) {
-    ShowMessage = [](HWND owner, const std::wstring& text, UINT flags) {
+    MaxMessageBox = [](HWND owner, const std::wstring& text, UINT flags) {
         MessageBoxW(owner, text.c_str(), MessageCaption, flags);
     };
     StartElevated = ShellExecuteElevated;
@@ -238,7 +238,7 @@ bool TMaxIntegration::InstallMaxHelper(const std::wstring& folder, HWND owner, b
         Install3dsMaxHelperFiles(folder, nullptr, result);
     }
     if (result.SystemCode == 0) {
-        ShowMessage(owner, L"Helper installed successfully!", MB_ICONINFORMATION);
+        MaxMessageBox(owner, L"Helper installed successfully!", MB_ICONINFORMATION);
         return true;
     }
     // What this program may not write, the elevated copy tries; it reports with its own message.
@@ -254,7 +254,7 @@ void TMaxIntegration::ShellIntegrationButton(int iconSet, TSpeedButton* sender, 
         SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_FLUSH, nullptr, nullptr);
         parts_.Window.BuildTypeIcons();
         if (parts_.Navigation != nullptr) {
-            parts_.Navigation->Refresh();
+            parts_.Navigation->ButtonRefreshClick();
         }
     } else {
         const HWND window = parts_.Window.Handle();
@@ -316,6 +316,6 @@ void TMaxIntegration::WMHelperResult(WPARAM wParam, LPARAM lParam) {
 
 void TMaxIntegration::MaxErrorBox(const THelperReport& report) {
     if (!report.Text.empty()) {
-        ShowMessage(ErrorBoxOwner.load(), report.Text, report.Icon);
+        MaxMessageBox(ErrorBoxOwner.load(), report.Text, report.Icon);
     }
 }

@@ -61,7 +61,7 @@ public:
     bool Waiting() const { return waiting_; }
 
     // Where the concern meets the system; a test puts its own in.
-    std::function<void(HWND owner, const std::wstring& text, UINT flags)> ShowMessage;
+    std::function<void(HWND owner, const std::wstring& text, UINT flags)> MaxMessageBox;
     // Starts the program with the verb "runas"; 0 and the process (or null, when the shell gives none), or an error.
     std::function<DWORD(const std::wstring& program, const std::wstring& parameters, HWND owner, HANDLE& process)>
         StartElevated;

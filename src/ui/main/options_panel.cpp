@@ -219,7 +219,7 @@ void TOptionsPanel::CheckBoxDenyMIClick() {
 
 void TOptionsPanel::CheckBoxHideEmptyClick() {
     if (parts_.State.FormReady && parts_.Navigation != nullptr) {
-        parts_.Navigation->Refresh();
+        parts_.Navigation->ButtonRefreshClick();
     }
 }
 

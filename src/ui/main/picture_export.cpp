@@ -138,6 +138,12 @@ struct TPictureExport::TRun {
     HWND ProgressWindow = nullptr;
 };
 
+void TPictureExport::ExportSummary(const TRun& run, HWND progressWindow) {
+    if (run.Worker.ShowMessages) {
+        run.Owner.ShowMessage(progressWindow, run.Params.Title, ExportSummaryText(run.Worker));
+    }
+}
+
 TPictureExport::TPictureExport(TMainParts& parts) : parts_(parts) {
     RunSaveDialog = [](std::wstring& fileName, TOpenDialogParams& request) {
         return ExecuteSaveDialog(fileName, &request);
@@ -355,11 +361,7 @@ void TPictureExport::ExportToFolder(std::vector<TiesData> files, const ITEMIDLIS
         run.Worker.Answer = TModalResult::Cancel;
         return true;
     };
-    job.OnFinish = [&run](const TPbResult&, HWND window) {
-        if (run.Worker.ShowMessages) {
-            run.Owner.ShowMessage(window, run.Params.Title, ExportSummaryText(run.Worker));
-        }
-    };
+    job.OnFinish = [&run](const TPbResult&, HWND window) { ExportSummary(run, window); };
     progress.RunWithProgress(params.Title, std::move(job));
 }
 

@@ -94,6 +94,8 @@ public:
 
 private:
     struct TRun;
+    // The end of a run over several files: the summary box, when messages are on.
+    static void ExportSummary(const TRun& run, HWND progressWindow);
 
     void ExportSingleFile(const TiesData& data, const std::wstring& startFolder, const TSaveDialogParams& params,
                           bool customDialog, bool showMessages, TResultPair& result);

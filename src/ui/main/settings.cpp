@@ -150,7 +150,7 @@ void PlaceWindow(HWND window, RECT rect) {
     SetWindowPlacement(window, &placement);
 }
 
-void LoadBox(TGroupBoxEx& box, TValueReader& in, bool collapsedDefault) {
+void LoadGroupBoxSettings(TGroupBoxEx& box, TValueReader& in, bool collapsedDefault) {
     const std::wstring& section = box.Name;
     // The box's checked radio button by name; a name that is none of them leaves the buttons as they are.
     std::optional<std::wstring> checkedRadio = in.Text(section, L"RB");
@@ -191,7 +191,7 @@ void LoadBox(TGroupBoxEx& box, TValueReader& in, bool collapsedDefault) {
     box.SetCollapsed(in.Integer(section, L"Collapsed", collapsedDefault ? 1 : 0, 0, 1) != 0);
 }
 
-void SaveBox(const TGroupBoxEx& box, TIniFile& ini) {
+void SaveGroupBoxSettings(const TGroupBoxEx& box, TIniFile& ini) {
     const std::wstring& section = box.Name;
     ini.WriteInteger(section, L"Collapsed", box.Collapsed() ? 1 : 0);
     for (const auto& child : box.Controls()) {
@@ -338,7 +338,7 @@ void TSettings::Load() {
 
     for (const TBoxSection& section : BoxSections) {
         if (auto* box = window.Find<TGroupBoxEx>(section.Name)) {
-            LoadBox(*box, in, section.Collapsed);
+            LoadGroupBoxSettings(*box, in, section.Collapsed);
         }
     }
 
@@ -409,8 +409,7 @@ void TSettings::Save() {
         ini.WriteInteger(Viewer, L"Tree", ToDesignDpi(window.PanelImage().Height(), 0));
         ini.WriteInteger(Viewer, L"Right", ToDesignDpi(window.PanelLeftAll().Width(), 0));
         ini.WriteInteger(Viewer, L"Info", window.InfoLineCount());
-        const TTreeNode* selected = window.FolderTreeView().Selected();
-        ini.WriteString(Viewer, L"Path", selected != nullptr ? Widen(WideToHex(CaptionChainOf(selected))) : L"");
+        ini.WriteString(Viewer, L"Path", SelectedNodeNamePath());
 
         for (const TLensKey& lens : LensKeys) {
             if (const auto* track = window.Find<TTrackBar>(lens.Control)) {
@@ -434,7 +433,7 @@ void TSettings::Save() {
 
         for (const TBoxSection& section : BoxSections) {
             if (const auto* box = window.Find<TGroupBoxEx>(section.Name)) {
-                SaveBox(*box, ini);
+                SaveGroupBoxSettings(*box, ini);
             }
         }
         // The listed folder's favourite keeps the look it has now; the favourites stay in memory whatever happens here.
@@ -446,6 +445,14 @@ void TSettings::Save() {
         // What was written before the refusal stays in the file; the window reports the failure when it goes.
         parts_.State.SettingsWriteFailed = true;
     }
+}
+
+std::wstring TSettings::SelectedNodeNamePath() const {
+    const TTreeNode* selected = parts_.Window.FolderTreeView().Selected();
+    if (selected == nullptr) {
+        return {};
+    }
+    return Widen(WideToHex(CaptionChainOf(selected)));
 }
 
 int TSettings::ToDesignDpi(int value, int border) const {

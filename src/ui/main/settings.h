@@ -40,6 +40,8 @@ public:
     // The window's size as it would be at the design DPI, by the "dpi" setting; `border` is the part that does not
     // scale.
     int ToDesignDpi(int value, int border) const;
+    // The caption chain of the tree's selected folder in hex, as the settings keep it; empty without a selection.
+    std::wstring SelectedNodeNamePath() const;
 
     TDialogSettings Dialog;
     // Runs once after a load that met bad values; shows the configuration error box unless replaced.

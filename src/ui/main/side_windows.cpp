@@ -71,25 +71,29 @@ void TMainWindow::MakeSideWindows() {
 
 void TMainWindow::WireSideWindowButtons() {
     if (auto* render = Find<TSpeedButton>(L"SpeedButtonRender")) {
-        render->OnClick = [this, render](TControl&) {
-            if (render->Down()) {
-                renderWindow_->Show();
-            } else {
-                renderWindow_->Hide();
-            }
-        };
+        render->OnClick = [this, render](TControl&) { SpeedButtonRenderClick(*render); };
     }
     if (auto* save = Find<TSpeedButton>(L"SpeedButtonSave")) {
-        save->OnClick = [this, save](TControl&) {
-            if (!save->Down()) {
-                return;
-            }
-            // The window's Save exports every selected file; its preview shows the current one.
-            saveBitmap_->ShowModal();
-            save->SetDown(false);
-            ProcessOpenRequest();
-        };
+        save->OnClick = [this, save](TControl&) { SpeedButtonSaveClick(*save); };
     }
+}
+
+void TMainWindow::SpeedButtonRenderClick(const TSpeedButton& sender) {
+    if (sender.Down()) {
+        renderWindow_->Show();
+    } else {
+        renderWindow_->Hide();
+    }
+}
+
+void TMainWindow::SpeedButtonSaveClick(TSpeedButton& sender) {
+    if (!sender.Down()) {
+        return;
+    }
+    // The window's Save exports every selected file; its preview shows the current one.
+    saveBitmap_->ShowModal();
+    sender.SetDown(false);
+    ProcessOpenRequest();
 }
 
 void TMainWindow::KeepDialogFolders() {

@@ -269,8 +269,8 @@ void TThumbnails::BuildThumbImageList() {
 
     const TTreeNode* folder = parts_.Window.FolderTreeView().Selected();
     const TFileIcons& kinds = parts_.State.Icons;
-    std::vector<int> added = {folder != nullptr ? folder->ImageIndex() : -1, kinds.Ies, kinds.IesChanged, kinds.Ldt,
-                              kinds.LdtChanged};
+    std::vector<int> added = {folder != nullptr ? folder->ImageIndex() : -1, kinds.IesIcon, kinds.IesChangedIcon,
+                              kinds.LdtIcon, kinds.LdtChangedIcon};
     std::unordered_map<int, int> places;
     for (int place = 0; place < static_cast<int>(added.size()); ++place) {
         addImage(added[place]);
@@ -330,7 +330,7 @@ void TThumbnails::UpdateIconSpacing(HIMAGELIST images) {
     view_.SetIconSpacing(cx + border, cy + border / 2 + extra);
 }
 
-void TThumbnails::FillOptions(TListDrawParams& params) const {
+void TThumbnails::getLVparams(TListDrawParams& params) const {
     params.ListStyle = ViewKind() == TListKind::List;
     params.ListFocused = view_.Focused();
     params.UnderlineCold = IsChecked(underlineCold_);
@@ -352,7 +352,7 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
         return;
     }
     TListDrawParams params;
-    FillOptions(params);
+    getLVparams(params);
     // The list view keeps its own drawing of list rows.
     if (params.ListStyle) {
         return;

@@ -92,7 +92,7 @@ private:
     void CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip = nullptr);
     void CustomDrawPage(HDC dc, bool& drawn);
     RECT LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon);
-    void FillOptions(TListDrawParams& params) const;
+    void getLVparams(TListDrawParams& params) const;
     void DrawCell(TListDrawParams& params);
     void DrawThumbnail(TListDrawParams& params);
     void DrawPicture(const TListDrawParams& params, HDC target);
