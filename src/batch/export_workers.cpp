@@ -17,6 +17,7 @@
 #include "pictures/light_render.h"
 
 #include <array>
+#include <atomic>
 #include <exception>
 #include <new>
 
@@ -42,6 +43,18 @@ constexpr std::array<TInfoSwitch, 12> infoSwitches{{
     {12, &TQuickDrawOptions::ShowAbsVovuradIcon},
     {13, &TQuickDrawOptions::ShowWarningIcon},
 }};
+
+std::atomic<bool> cancelRequested{false};
+
+// Ctrl+C and Ctrl+Break stop a folder run after its current file, so that its pictures so far, its summary and its
+// log are still written; every other console event keeps the system's handling.
+BOOL WINAPI StopOnBreak(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        return FALSE;
+    }
+    cancelRequested = true;
+    return TRUE;
+}
 
 // Without -info the legend shows the lamp, the maximum and the power.
 constexpr std::uint16_t DefaultInfoBits = 1u << 2 | 1u << 3 | 1u << 4;
@@ -191,7 +204,7 @@ void ExportFolder(Tbatchfile& job, const Tsdm& record, HANDLE search, WIN32_FIND
                           ChangeFileExtW(record.NameMask.Prefix + name, record.NameMask.Suffix + formatName);
         ExportOneFile(job, result);
         BatchLog(job, L"");
-    } while (FindNextFileW(search, &entry));
+    } while (!cancelRequested && FindNextFileW(search, &entry));
 }
 
 } // namespace
@@ -364,14 +377,25 @@ bool ExecuteExportFolder(Tbatchfile& job, TResultPair& result) {
         return false;
     }
     LogExportHeader(job, record.Source.Mask, record.Destination.Mask);
+    cancelRequested = false;
+    SetConsoleCtrlHandler(StopOnBreak, TRUE);
     ExportFolder(job, record, search.Get(), entry, result);
+    SetConsoleCtrlHandler(StopOnBreak, FALSE);
+    const bool cancelled = cancelRequested.exchange(false);
+    if (cancelled) {
+        BatchLog(job, L"Cancelled by user.");
+    }
     // A run that found no photometric file among the entries did as little as one that found no entry.
     if (job.Outcome.Processed == 0) {
         SetOutcome(job, BatchCodes::NoFiles);
         return false;
     }
-    job.Outcome.Result = FolderRunSummary(job.Outcome);
-    return job.Outcome.Failed == 0;
+    job.Outcome.Result = FolderRunSummary(job.Outcome) + (cancelled ? L"\rCancelled by user." : L"");
+    return job.Outcome.Failed == 0 && !cancelled;
+}
+
+void CancelFolderRun() {
+    cancelRequested = true;
 }
 
 void FinishExport(Tbatchfile& job) {
