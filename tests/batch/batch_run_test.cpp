@@ -4,7 +4,9 @@
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
 #include "batch/export_workers.h"
+#include "core/photometric_loader.h"
 #include "core/win/handle.h"
+#include "pictures/diagram_files.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +311,13 @@ TEST_F(BatchRun, ALongRunKeepsEveryOtherPictureThroughFailuresAndCancel) {
             EXPECT_EQ(outcome.Result, L"200 file(s) processed (2 failed, 1 skipped, 0 warnings).");
             EXPECT_TRUE(Contains(logText, L"200 file(s) processed"));
             EXPECT_EQ(whole, Files - 3);
+            // A picture drawn ahead on the run's other thread is the one that the saver draws for one file.
+            TiesData data = CreateIesData(L"lamp 0.ies");
+            LoadPhotometricText(data, "lamp 0.ies", sample, false);
+            TResultPair saved;
+            const std::wstring alone = scratch_.Path(L"alone.png");
+            SavePicturePng(alone, 300, 300, data.Ies, BatchDiagramOptions(run.Job, data.Ies), saved);
+            EXPECT_EQ(scratch_.Read(name + L"\\lamp 0.png"), FileBytes(alone));
         }
         // Every file that the run reached and that did not fail has its picture; nothing else is in the folder.
         EXPECT_EQ(whole, outcome.Processed - outcome.Failed - outcome.Skipped);
