@@ -108,6 +108,7 @@ const TBenchmark pictureExport("picture export", [] {
     std::printf("  %d files: command line %.3f s, from the list %.3f s; slowest answer %.4f s; memory +%zu KB\n",
                 FileCount, batch, list, slowestAnswer, grown / 1024);
     ReportAtMost("export of 500 files from the list / the command line", list / batch, 1.5);
+    ReportAtMost("export of 500 files by the command line / from the list", batch / list, 1);
     ReportAtMost("progress window's slowest answer, s", slowestAnswer, 0.25);
     ReportAtMost("memory grown over two exports, MB", static_cast<double>(grown) / (1 << 20), 4);
 

@@ -17,8 +17,13 @@
 #include "pictures/light_render.h"
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <new>
+#include <optional>
+#include <thread>
 
 namespace {
 
@@ -42,6 +47,18 @@ constexpr std::array<TInfoSwitch, 12> infoSwitches{{
     {12, &TQuickDrawOptions::ShowAbsVovuradIcon},
     {13, &TQuickDrawOptions::ShowWarningIcon},
 }};
+
+std::atomic<bool> cancelRequested{false};
+
+// Ctrl+C and Ctrl+Break stop a folder run after its current file, so that its pictures so far, its summary and its
+// log are still written; every other console event keeps the system's handling.
+BOOL WINAPI StopOnBreak(DWORD event) {
+    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
+        return FALSE;
+    }
+    cancelRequested = true;
+    return TRUE;
+}
 
 // Without -info the legend shows the lamp, the maximum and the power.
 constexpr std::uint16_t DefaultInfoBits = 1u << 2 | 1u << 3 | 1u << 4;
@@ -99,21 +116,75 @@ constexpr std::array<TExport, FormatNames.size()> exports{nullptr,     ExportIma
 // The letters of photometric types 1 to 3.
 constexpr std::wstring_view TypeLetters = L"?CBA";
 
-// Reads, checks and exports the current source; the part of one file's export that may throw.
-void LoadAndExport(Tbatchfile& job, TResultPair& result) {
-    TiesData data = CreateIesData(ExtractFileNameW(job.Source));
-    data.Kind = static_cast<TFileKind>(job.Kind);
-    std::string text;
-    result.SystemCode = ReadFileToString(job.Source, text);
+// What a file's export needs before it can be checked and written: its record read and, for a raster diagram, its
+// picture drawn. A folder run prepares the next file so on a thread of its own while this one writes the file before.
+struct TPreparedFile {
+    std::uint32_t ReadError = 0;
+    TiesData Data;
+    std::optional<TDrawnPicture> Picture;
+    std::exception_ptr Error; // what preparing raised, raised again in the file's turn
+};
+
+// The picture of a raster diagram file to draw while preparing: its size and options but for the plane.
+struct TDrawRequest {
+    int Width, Height;
+    TQuickDrawOptions Options;
+};
+
+std::optional<TDrawRequest> DrawRequestFor(const Tbatchfile& job) {
+    const bool raster = job.Format == FormatBmp || job.Format == FormatPng || job.Format == FormatJpeg;
+    if (!raster || job.Has(RowRender)) {
+        return std::nullopt;
+    }
+    return TDrawRequest{job.Width, job.Height, BatchDiagramOptions(job, tIES{})};
+}
+
+TRasterFormat RasterFormatOf(int format) {
+    return format == FormatBmp ? TRasterFormat::Bmp : format == FormatPng ? TRasterFormat::Png : TRasterFormat::Jpeg;
+}
+
+void PrepareFile(TPreparedFile& file, const std::wstring& source, int kind, const std::optional<TDrawRequest>& draw) {
+    try {
+        file.Data = CreateIesData(ExtractFileNameW(source));
+        file.Data.Kind = static_cast<TFileKind>(kind);
+        std::string text;
+        file.ReadError = ReadFileToString(source, text);
+        if (file.ReadError != 0) {
+            return;
+        }
+        LoadPhotometricText(file.Data, WideToAnsi(source), text, false);
+        // A large source need not stay while its picture is drawn.
+        std::string().swap(text);
+        const tIES& ies = file.Data.Ies;
+        if (draw && !ies.Invalid && ies.PhotType != 3) {
+            TQuickDrawOptions options = draw->Options;
+            options.PlaneIndex = IndexOfZeroHPlane(ies);
+            file.Picture = DrawPictureFile(draw->Width, draw->Height, ies, options);
+        }
+    } catch (...) {
+        file.Error = std::current_exception();
+    }
+}
+
+// Reads, checks and exports the current source; the part of one file's export that may throw. A file prepared
+// ahead is taken as it is, else it is read here.
+void LoadAndExport(Tbatchfile& job, TResultPair& result, TPreparedFile* prepared) {
+    TPreparedFile own;
+    if (prepared == nullptr) {
+        PrepareFile(own, job.Source, job.Kind, std::nullopt);
+        prepared = &own;
+    }
+    if (prepared->Error) {
+        std::rethrow_exception(prepared->Error);
+    }
+    TiesData& data = prepared->Data;
+    result.SystemCode = prepared->ReadError;
     if (result.SystemCode != 0) {
         const std::wstring reason = SystemErrorText(result.SystemCode, true);
         ReportResult(job, BatchCodes::SourceFileError, ResultFailed, reason);
         job.Outcome.Result = L"Source file error. " + reason;
         return;
     }
-    LoadPhotometricText(data, WideToAnsi(job.Source), text, false);
-    // A large source need not stay while its picture is drawn.
-    std::string().swap(text);
 
     const tIES& ies = data.Ies;
     if (ies.Invalid) {
@@ -137,7 +208,11 @@ void LoadAndExport(Tbatchfile& job, TResultPair& result) {
         return;
     }
 
-    exports[job.Format](data, job, result);
+    if (prepared->Picture) {
+        SaveDrawnPicture(job.Destination, RasterFormatOf(job.Format), *prepared->Picture, result);
+    } else {
+        exports[job.Format](data, job, result);
+    }
     if (result.ErrorCode != 0) {
         ReportResult(job, BatchCodes::ExportFailed, ResultFailed, ErrorCodeText(result.ErrorCode));
         job.Outcome.Result = L"Export error";
@@ -172,26 +247,123 @@ void SetOutcome(Tbatchfile& job, std::uint8_t code) {
     job.Outcome.Result = std::wstring(BatchMessage(code));
 }
 
-// Every photometric file that the search finds, in the order the system gives them. Folders and names without a
-// photometric extension are passed over without a word.
-void ExportFolder(Tbatchfile& job, const Tsdm& record, HANDLE search, WIN32_FIND_DATAW& entry, TResultPair& result) {
-    result = {};
-    const std::wstring formatName = L"." + std::wstring(FormatNames[job.Format]);
-    do {
+void ExportOneFileWith(Tbatchfile& job, TResultPair& result, TPreparedFile* prepared);
+
+// Prepares one file at a time on a thread of its own. Only that thread touches a file between Start and Take.
+class TLookahead {
+public:
+    TLookahead() : thread_([this] { Run(); }) {}
+    ~TLookahead() {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    TLookahead(const TLookahead&) = delete;
+    TLookahead& operator=(const TLookahead&) = delete;
+
+    // Begins preparing a file, or, with nothing to prepare, makes an empty one ready.
+    void Start(const std::wstring& source, int kind, const std::optional<TDrawRequest>& draw, bool wanted) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        file_ = TPreparedFile();
+        source_ = source;
+        kind_ = kind;
+        draw_ = draw;
+        state_ = wanted ? TState::Asked : TState::Ready;
+        changed_.notify_all();
+    }
+
+    // Waits for the file that Start began.
+    TPreparedFile Take() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return state_ == TState::Ready; });
+        state_ = TState::Idle;
+        return std::move(file_);
+    }
+
+private:
+    enum class TState { Idle, Asked, Ready };
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        while (true) {
+            changed_.wait(lock, [&] { return stopping_ || state_ == TState::Asked; });
+            if (stopping_) {
+                return;
+            }
+            lock.unlock();
+            PrepareFile(file_, source_, kind_, draw_);
+            lock.lock();
+            state_ = TState::Ready;
+            changed_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    TState state_ = TState::Idle;
+    bool stopping_ = false;
+    std::wstring source_;
+    int kind_ = 0;
+    std::optional<TDrawRequest> draw_;
+    TPreparedFile file_;
+    std::thread thread_; // last: it starts once everything it reads exists
+};
+
+// A photometric entry of the search, with the kind its extension gives.
+struct TFolderEntry {
+    std::wstring Name;
+    int Kind = 0;
+};
+
+// The next photometric entry: folders and names without a photometric extension are passed over without a word.
+std::optional<TFolderEntry> NextEntry(HANDLE search, WIN32_FIND_DATAW& entry, bool first) {
+    for (bool found = first || FindNextFileW(search, &entry); found; found = FindNextFileW(search, &entry)) {
         if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
             continue;
         }
         const std::wstring name = entry.cFileName;
-        job.Kind = SourceTypeFromName(name);
-        if (job.Kind == 0) {
-            continue;
+        if (const int kind = SourceTypeFromName(name); kind != 0) {
+            return TFolderEntry{name, kind};
         }
-        job.Source = record.Source.Folder + name;
+    }
+    return std::nullopt;
+}
+
+// Every photometric file that the search finds, in the order the system gives them. Each is read, and its picture
+// drawn, while the one before it is written; its log lines and its result come in its turn.
+void ExportFolder(Tbatchfile& job, const Tsdm& record, HANDLE search, WIN32_FIND_DATAW& entry, TResultPair& result) {
+    result = {};
+    const std::wstring formatName = L"." + std::wstring(FormatNames[job.Format]);
+    const std::optional<TDrawRequest> draw = DrawRequestFor(job);
+    // The files that ExportOneFile passes over before it reads them.
+    const auto wanted = [&](int kind) {
+        return !((job.Format == FormatIes && kind == 1) || (job.Format == FormatLdt && kind == 2));
+    };
+    TLookahead lookahead;
+    std::optional<TFolderEntry> current = NextEntry(search, entry, true);
+    if (current) {
+        lookahead.Start(record.Source.Folder + current->Name, current->Kind, draw, wanted(current->Kind));
+    }
+    while (current) {
+        const std::optional<TFolderEntry> following = NextEntry(search, entry, false);
+        TPreparedFile prepared = lookahead.Take();
+        if (following && !cancelRequested) {
+            lookahead.Start(record.Source.Folder + following->Name, following->Kind, draw, wanted(following->Kind));
+        }
+        job.Kind = current->Kind;
+        job.Source = record.Source.Folder + current->Name;
         job.Destination = record.Destination.Folder +
-                          ChangeFileExtW(record.NameMask.Prefix + name, record.NameMask.Suffix + formatName);
-        ExportOneFile(job, result);
+                          ChangeFileExtW(record.NameMask.Prefix + current->Name, record.NameMask.Suffix + formatName);
+        ExportOneFileWith(job, result, &prepared);
         BatchLog(job, L"");
-    } while (FindNextFileW(search, &entry));
+        if (cancelRequested) {
+            break;
+        }
+        current = following;
+    }
 }
 
 void InfoBitsToOptions(std::uint16_t bits, TQuickDrawOptions& options) {
@@ -233,7 +405,9 @@ TQuickDrawOptions BatchDiagramOptions(const Tbatchfile& job, const tIES& ies) {
     return options;
 }
 
-void ExportOneFile(Tbatchfile& job, TResultPair& result) {
+namespace {
+
+void ExportOneFileWith(Tbatchfile& job, TResultPair& result, TPreparedFile* prepared) {
     result = {};
     TbatchDbg& outcome = job.Outcome;
     ++outcome.Processed;
@@ -250,7 +424,7 @@ void ExportOneFile(Tbatchfile& job, TResultPair& result) {
         return;
     }
     try {
-        LoadAndExport(job, result);
+        LoadAndExport(job, result, prepared);
     } catch (const std::bad_alloc&) {
         ReportException(job, L"not enough memory");
     } catch (const std::exception& error) {
@@ -258,6 +432,12 @@ void ExportOneFile(Tbatchfile& job, TResultPair& result) {
     } catch (...) {
         ReportException(job, L"unexpected error");
     }
+}
+
+} // namespace
+
+void ExportOneFile(Tbatchfile& job, TResultPair& result) {
+    ExportOneFileWith(job, result, nullptr);
 }
 
 void LogExportHeader(Tbatchfile& job, const std::wstring& source, const std::wstring& destination) {
@@ -377,14 +557,25 @@ bool ExecuteExportFolder(Tbatchfile& job, TResultPair& result) {
         return false;
     }
     LogExportHeader(job, record.Source.Mask, record.Destination.Mask);
+    cancelRequested = false;
+    SetConsoleCtrlHandler(StopOnBreak, TRUE);
     ExportFolder(job, record, search.Get(), entry, result);
+    SetConsoleCtrlHandler(StopOnBreak, FALSE);
+    const bool cancelled = cancelRequested.exchange(false);
+    if (cancelled) {
+        BatchLog(job, L"Cancelled by user.");
+    }
     // A run that found no photometric file among the entries did as little as one that found no entry.
     if (job.Outcome.Processed == 0) {
         SetOutcome(job, BatchCodes::NoFiles);
         return false;
     }
-    job.Outcome.Result = FolderRunSummary(job.Outcome);
-    return job.Outcome.Failed == 0;
+    job.Outcome.Result = FolderRunSummary(job.Outcome) + (cancelled ? L"\rCancelled by user." : L"");
+    return job.Outcome.Failed == 0 && !cancelled;
+}
+
+void CancelFolderRun() {
+    cancelRequested = true;
 }
 
 void FinishExport(Tbatchfile& job) {

@@ -16,6 +16,10 @@ bool ExecuteExportFolder(Tbatchfile& job, TResultPair& result);
 // Lets the record go.
 void FinishExport(Tbatchfile& job);
 
+// Asks a folder run to stop once the file in hand is done: the run then logs that it was cancelled and ends as it
+// would have after its last file. Safe from any thread; each folder run starts without the request.
+void CancelFolderRun();
+
 // The job's current source exported or converted to its current destination, with one result line when it does not
 // succeed. Nothing escapes: an exception on the way is the file's failure.
 void ExportOneFile(Tbatchfile& job, TResultPair& result);

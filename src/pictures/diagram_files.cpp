@@ -10,14 +10,10 @@
 #include "toolkit/metafile.h"
 #include "toolkit/png_writer.h"
 
-#include <functional>
-
 namespace {
 
 // The flags of a picture file: background, diagram and the file-export scale.
 constexpr std::int32_t FileFlags = dfBackground | dfDiagram | 8 | dfExport;
-
-using TEncoder = std::function<TEncodedPicture(const TPixelRows&)>;
 
 void WriteEncoded(const std::wstring& path, const TEncodedPicture& picture, TResultPair& result) {
     if (!picture) {
@@ -27,45 +23,51 @@ void WriteEncoded(const std::wstring& path, const TEncodedPicture& picture, TRes
     result.SystemCode = WriteFileOverlapped(path, picture.Bytes.data(), picture.Bytes.size());
 }
 
-void SaveRaster(const std::wstring& path, int width, int height, const tIES& ies, const TQuickDrawOptions& options,
-                const TEncoder& encode, TResultPair& result) {
-    result = {};
-    TDibSurface surface = TDibSurface::Create(width, height);
-    if (!surface) {
-        result.ErrorCode = ErrorCodes::BitmapResources;
-        return;
-    }
-    bool turnedAway = false;
-    result.ErrorCode = RenderPicture(surface.Dc(), width, height, ies, FileFlags, options, false, &turnedAway);
-    // A file is never written from a drawing that did not happen.
-    if (turnedAway) {
-        result.ErrorCode = ErrorCodes::DrawPhotometric;
-    }
-    if (result.ErrorCode == 0) {
-        WriteEncoded(path, encode(surface.Pixels()), result);
-    }
+TEncodedPicture EncodePng8(const TPixelRows& rows) {
+    return EncodePng(rows, {8, false});
 }
 
 } // namespace
 
+TDrawnPicture DrawPictureFile(int width, int height, const tIES& ies, const TQuickDrawOptions& options) {
+    TDrawnPicture drawn;
+    drawn.Surface = TDibSurface::Create(width, height);
+    if (!drawn.Surface) {
+        drawn.ErrorCode = ErrorCodes::BitmapResources;
+        return drawn;
+    }
+    bool turnedAway = false;
+    drawn.ErrorCode = RenderPicture(drawn.Surface.Dc(), width, height, ies, FileFlags, options, false, &turnedAway);
+    // A file is never written from a drawing that did not happen.
+    if (turnedAway) {
+        drawn.ErrorCode = ErrorCodes::DrawPhotometric;
+    }
+    return drawn;
+}
+
+void SaveDrawnPicture(const std::wstring& path, TRasterFormat format, const TDrawnPicture& drawn, TResultPair& result) {
+    result = {drawn.ErrorCode, 0};
+    if (result.ErrorCode != 0) {
+        return;
+    }
+    using TEncoder = TEncodedPicture (*)(const TPixelRows&);
+    constexpr TEncoder encoders[] = {EncodeBmp, EncodePng8, EncodeJpeg};
+    WriteEncoded(path, encoders[static_cast<int>(format)](drawn.Surface.Pixels()), result);
+}
+
 void SavePictureJpeg(const std::wstring& path, int width, int height, const tIES& ies, const TQuickDrawOptions& options,
                      TResultPair& result) {
-    SaveRaster(path, width, height, ies, options, EncodeJpeg, result);
+    SaveDrawnPicture(path, TRasterFormat::Jpeg, DrawPictureFile(width, height, ies, options), result);
 }
 
 void SavePicturePng(const std::wstring& path, int width, int height, const tIES& ies, const TQuickDrawOptions& options,
                     TResultPair& result) {
-    SaveRaster(
-        path, width, height, ies, options,
-        [](const TPixelRows& rows) {
-            return EncodePng(rows, {8, false});
-        },
-        result);
+    SaveDrawnPicture(path, TRasterFormat::Png, DrawPictureFile(width, height, ies, options), result);
 }
 
 void SavePictureBmp(const std::wstring& path, int width, int height, const tIES& ies, const TQuickDrawOptions& options,
                     TResultPair& result) {
-    SaveRaster(path, width, height, ies, options, EncodeBmp, result);
+    SaveDrawnPicture(path, TRasterFormat::Bmp, DrawPictureFile(width, height, ies, options), result);
 }
 
 void SavePictureEmf(const std::wstring& path, int width, int /*height*/, const tIES& ies,

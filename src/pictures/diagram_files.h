@@ -3,6 +3,7 @@
 #include "core/photometry.h"
 #include "core/results.h"
 #include "pictures/diagram_options.h"
+#include "toolkit/dib_surface.h"
 
 #include <string>
 
@@ -17,3 +18,14 @@ void SavePictureBmp(const std::wstring& path, int width, int height, const tIES&
 // A square metafile of (W + 1) pixels; H is not used.
 void SavePictureEmf(const std::wstring& path, int width, int height, const tIES& ies, const TQuickDrawOptions& options,
                     TResultPair& result);
+
+// A raster saver in two steps, so that a picture can be drawn while the one before it is encoded and written: the
+// drawing's code, and its pixels when that is 0.
+struct TDrawnPicture {
+    int ErrorCode = 0;
+    TDibSurface Surface;
+};
+enum class TRasterFormat { Bmp, Png, Jpeg };
+TDrawnPicture DrawPictureFile(int width, int height, const tIES& ies, const TQuickDrawOptions& options);
+// Nothing is written for a drawing that failed; its code is the first of the pair.
+void SaveDrawnPicture(const std::wstring& path, TRasterFormat format, const TDrawnPicture& drawn, TResultPair& result);

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 #include <vector>
 
@@ -117,6 +119,66 @@ std::vector<TLegendLine> ValueLines(const TDiagramState& state) {
     return lines;
 }
 
+// The strip and the metafile icons are the program's own resources, the same for every picture: each is made once
+// per process, on its first use, and kept until the process ends. Drawings may run on several threads.
+std::mutex iconsMade;
+std::mutex stripInUse;
+
+HBITMAP IconStrip() {
+    static const TBitmap strip(static_cast<HBITMAP>(
+        LoadImageW(GetModuleHandleW(nullptr), L"BITMAPICONS", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    return strip.Get();
+}
+
+TEnhMetafile LoadMetafileIcon(const std::wstring& name) {
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC found = FindResourceW(module, name.c_str(), L"RCDATA");
+    if (found == nullptr && name.size() > 10) {
+        std::wstring other = name;
+        other[10] = L'0';
+        found = FindResourceW(module, other.c_str(), L"RCDATA");
+    }
+    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
+    const DWORD length = found ? SizeofResource(module, found) : 0;
+    if (bytes == nullptr || length <= PlaceableHeaderSize) {
+        throw std::runtime_error("missing icon");
+    }
+    std::uint32_t key = 0;
+    std::memcpy(&key, bytes, sizeof key);
+    const bool placeable = key == PlaceableKey;
+    // The placeable header gives the picture's frame in its own units per inch; the conversion wants 0.01 mm.
+    METAFILEPICT picture{MM_ANISOTROPIC, 0, 0, nullptr};
+    if (placeable) {
+        std::int16_t box[4];
+        std::uint16_t inch = 0;
+        std::memcpy(box, bytes + 6, sizeof box);
+        std::memcpy(&inch, bytes + 14, sizeof inch);
+        if (inch != 0) {
+            picture.xExt = (box[2] - box[0]) * 2540 / inch;
+            picture.yExt = (box[3] - box[1]) * 2540 / inch;
+        }
+    }
+    const std::size_t skip = placeable ? PlaceableHeaderSize : 0;
+    TEnhMetafile metafile(SetWinMetaFileBits(static_cast<UINT>(length - skip), bytes + skip, nullptr,
+                                             picture.xExt > 0 && picture.yExt > 0 ? &picture : nullptr));
+    if (!metafile) {
+        throw std::runtime_error("damaged icon");
+    }
+    return metafile;
+}
+
+// The icon of that name, made on its first use; a missing or damaged one throws each time it is asked for.
+HENHMETAFILE MetafileIcon(const std::wstring& name) {
+    static std::map<std::wstring, TEnhMetafile> icons;
+    const std::lock_guard<std::mutex> lock(iconsMade);
+    auto found = icons.find(name);
+    if (found == icons.end()) {
+        found = icons.emplace(name, LoadMetafileIcon(name)).first;
+    }
+    return found->second.Get();
+}
+
 } // namespace
 
 bool NeedsWarningSign(const tIES& ies) {
@@ -191,12 +253,13 @@ void DrawLegendIcon(HDC dc, const std::string& iconId, int cell, int x, int y, i
 }
 
 void DrawStripIcon(HDC dc, int cell, int x, int y, int size) {
-    const TBitmap strip(static_cast<HBITMAP>(
-        LoadImageW(GetModuleHandleW(nullptr), L"BITMAPICONS", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    const HBITMAP strip = IconStrip();
     const TMemoryDC source(CreateCompatibleDC(dc));
-    if (!strip || !source) {
+    if (strip == nullptr || !source) {
         return;
     }
+    // A bitmap is selected into one DC at a time.
+    const std::lock_guard<std::mutex> lock(stripInUse);
     const TSelect selected(source.Get(), strip);
     const int oldMode = SetStretchBltMode(dc, COLORONCOLOR);
     StretchBlt(dc, x, y, size, size, source.Get(), 16 * cell, 16, 16, 16, SRCAND);
@@ -205,42 +268,9 @@ void DrawStripIcon(HDC dc, int cell, int x, int y, int size) {
 }
 
 void DrawMetafileIcon(HDC dc, const std::wstring& name, int x, int y, int size) {
-    HMODULE module = GetModuleHandleW(nullptr);
-    HRSRC found = FindResourceW(module, name.c_str(), L"RCDATA");
-    if (found == nullptr && name.size() > 10) {
-        std::wstring other = name;
-        other[10] = L'0';
-        found = FindResourceW(module, other.c_str(), L"RCDATA");
-    }
-    const HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-    const auto* bytes = loaded ? static_cast<const std::uint8_t*>(LockResource(loaded)) : nullptr;
-    const DWORD length = found ? SizeofResource(module, found) : 0;
-    if (bytes == nullptr || length <= PlaceableHeaderSize) {
-        throw std::runtime_error("missing icon");
-    }
-    std::uint32_t key = 0;
-    std::memcpy(&key, bytes, sizeof key);
-    const bool placeable = key == PlaceableKey;
-    // The placeable header gives the picture's frame in its own units per inch; the conversion wants 0.01 mm.
-    METAFILEPICT picture{MM_ANISOTROPIC, 0, 0, nullptr};
-    if (placeable) {
-        std::int16_t box[4];
-        std::uint16_t inch = 0;
-        std::memcpy(box, bytes + 6, sizeof box);
-        std::memcpy(&inch, bytes + 14, sizeof inch);
-        if (inch != 0) {
-            picture.xExt = (box[2] - box[0]) * 2540 / inch;
-            picture.yExt = (box[3] - box[1]) * 2540 / inch;
-        }
-    }
-    const std::size_t skip = placeable ? PlaceableHeaderSize : 0;
-    const TEnhMetafile metafile(SetWinMetaFileBits(static_cast<UINT>(length - skip), bytes + skip, nullptr,
-                                                   picture.xExt > 0 && picture.yExt > 0 ? &picture : nullptr));
-    if (!metafile) {
-        throw std::runtime_error("damaged icon");
-    }
+    const HENHMETAFILE metafile = MetafileIcon(name);
     const RECT frame{x, y, x + size, y + size};
-    PlayEnhMetaFile(dc, metafile.Get(), &frame);
+    PlayEnhMetaFile(dc, metafile, &frame);
 }
 
 void DrawSystemIcon(HDC dc, LPCWSTR icon, int x, int y, int size) {

@@ -9,6 +9,7 @@
 #include "toolkit/dib_surface.h"
 
 #include <atomic>
+#include <cstring>
 #include <thread>
 
 std::unique_ptr<TCompatibleBitmapSimple> PictureSnapshot;
@@ -39,6 +40,43 @@ TScaleAndMode ScaleFor(std::int32_t flags, const TQuickDrawOptions& options, int
     return {options.Stretch ? TPictureScale{width * factor, 326, factor} : TPictureScale{factor, 1, factor}, dmScreen};
 }
 
+// A surface kept from one drawing for the next of the same size. A new surface of a file's supersampled size costs
+// more than all the drawing on it, and a batch draws hundreds of the same size; a large one is let go after its
+// drawing. Used under the drawing lock only.
+class TKeptSurface {
+public:
+    // The surface at that size as a new one is: every byte 0 and its DC in its first state. Empty when the system
+    // refused it; Error() of the result then tells why.
+    TDibSurface& Fresh(int width, int height) {
+        if (surface_ && surface_.Width() == width && surface_.Height() == height) {
+            RestoreDC(surface_.Dc(), saved_);
+            std::memset(surface_.Bits(), 0, static_cast<std::size_t>(surface_.Stride()) * height);
+        } else {
+            surface_ = TDibSurface();
+            surface_ = TDibSurface::Create(width, height);
+        }
+        saved_ = surface_ ? SaveDC(surface_.Dc()) : 0;
+        return surface_;
+    }
+
+    // Lets a surface go that is too large to keep.
+    void Done() {
+        if (surface_ && static_cast<std::uint64_t>(surface_.Stride()) * surface_.Height() > KeepLimit) {
+            surface_ = TDibSurface();
+        }
+    }
+
+private:
+    // Four times a picture of 512 x 512 pixels.
+    static constexpr std::uint64_t KeepLimit = std::uint64_t{2048} * 2048 * 4;
+
+    TDibSurface surface_;
+    int saved_ = 0;
+};
+
+TKeptSurface keptTarget;
+TKeptSurface keptLarge;
+
 // The 4x drawing into the target: GDI's halftone stretch where asked for, else the box filter.
 void DownsampleBitmap(TDibSurface& target, TDibSurface& large, bool halftone) {
     const int width = target.Width();
@@ -55,7 +93,13 @@ void DownsampleBitmap(TDibSurface& target, TDibSurface& large, bool halftone) {
 
 int DoRenderPicture(HDC dc, int width, int height, const tIES& ies, std::int32_t flags,
                     const TQuickDrawOptions& options, bool keepCopy) {
-    TDibSurface target = TDibSurface::Create(width, height);
+    struct TDone {
+        ~TDone() {
+            keptTarget.Done();
+            keptLarge.Done();
+        }
+    } done;
+    TDibSurface& target = keptTarget.Fresh(width, height);
     if (!target) {
         SetLastError(target.Error());
         ShowSurfaceFailure(options, ErrorCodes::BitmapResources);
@@ -63,15 +107,16 @@ int DoRenderPicture(HDC dc, int width, int height, const tIES& ies, std::int32_t
     }
     const bool supersample = options.AntiAlias && (options.AAThumbnails || !(flags & dfThumbnail));
     const int factor = supersample ? 4 : 1;
-    TDibSurface large;
+    TDibSurface* largeSurface = nullptr;
     if (supersample) {
-        large = TDibSurface::Create(width * 4, height * 4);
-        if (!large) {
-            SetLastError(large.Error());
+        largeSurface = &keptLarge.Fresh(width * 4, height * 4);
+        if (!*largeSurface) {
+            SetLastError(largeSurface->Error());
             ShowSurfaceFailure(options, ErrorCodes::AntiAliasResources);
             return ErrorCodes::AntiAliasResources;
         }
     }
+    TDibSurface& large = supersample ? *largeSurface : target;
     HDC drawingDc = supersample ? large.Dc() : target.Dc();
     const TScaleAndMode chosen = ScaleFor(flags, options, width, factor);
     int result = 0;

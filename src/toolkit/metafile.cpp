@@ -2,25 +2,42 @@
 
 #include <new>
 
+namespace {
+
+// How large a device's pixels are: millimetres and pixels across and down.
+struct TDeviceSize {
+    int MillimetresAcross = 0, MillimetresDown = 0, PixelsAcross = 0, PixelsDown = 0;
+
+    explicit TDeviceSize(HDC dc)
+        : MillimetresAcross(GetDeviceCaps(dc, HORZSIZE)), MillimetresDown(GetDeviceCaps(dc, VERTSIZE)),
+          PixelsAcross(GetDeviceCaps(dc, HORZRES)), PixelsDown(GetDeviceCaps(dc, VERTRES)) {}
+
+    bool Known() const { return MillimetresAcross > 0 && MillimetresDown > 0 && PixelsAcross > 0 && PixelsDown > 0; }
+};
+
+// The screen's, asked for once: a batch records one metafile for each picture.
+const TDeviceSize& ScreenSize() {
+    static const TDeviceSize screen = [] {
+        const TWindowDC dc = ClientDC(nullptr);
+        return TDeviceSize(dc.Get().Dc);
+    }();
+    return screen;
+}
+
+} // namespace
+
 TMetafileRecorder::TMetafileRecorder(HDC reference, int width, int height) {
     if (width <= 0 || height <= 0) {
         return;
     }
-    TWindowDC screen;
-    if (reference == nullptr) {
-        screen = ClientDC(nullptr);
-        reference = screen.Get().Dc;
-    }
-    // The frame is in hundredths of a millimetre; the reference device tells how large its pixels are.
-    const int millimetresAcross = GetDeviceCaps(reference, HORZSIZE);
-    const int millimetresDown = GetDeviceCaps(reference, VERTSIZE);
-    const int pixelsAcross = GetDeviceCaps(reference, HORZRES);
-    const int pixelsDown = GetDeviceCaps(reference, VERTRES);
-    if (millimetresAcross <= 0 || millimetresDown <= 0 || pixelsAcross <= 0 || pixelsDown <= 0) {
+    // The frame is in hundredths of a millimetre; the reference device tells how large its pixels are. Without one
+    // the system records for the screen.
+    const TDeviceSize device = reference != nullptr ? TDeviceSize(reference) : ScreenSize();
+    if (!device.Known()) {
         return;
     }
-    const RECT frame = {0, 0, MulDiv(width, millimetresAcross * 100, pixelsAcross),
-                        MulDiv(height, millimetresDown * 100, pixelsDown)};
+    const RECT frame = {0, 0, MulDiv(width, device.MillimetresAcross * 100, device.PixelsAcross),
+                        MulDiv(height, device.MillimetresDown * 100, device.PixelsDown)};
     dc_.Reset(CreateEnhMetaFileW(reference, nullptr, &frame, MetafileDescription));
 }
 

@@ -3,12 +3,18 @@
 #include "batch/batch_log.h"
 #include "batch/batch_run.h"
 #include "batch/command_line.h"
+#include "batch/export_workers.h"
+#include "core/photometric_loader.h"
+#include "core/win/handle.h"
+#include "pictures/diagram_files.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,6 +221,111 @@ TEST_F(BatchRun, LogPathOnAnotherDrive) {
     EXPECT_TRUE(scratch_.Has(L"other drive.log"));
     EXPECT_EQ(relative.Job.LogFile, build + L"\\relative.log");
     EXPECT_TRUE(DeleteFileW(relative.Job.LogFile.c_str()));
+}
+
+int Occurrences(const std::wstring& text, std::wstring_view part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::wstring::npos; at = text.find(part, at + part.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// The files of a folder by name, and whether each is a whole PNG file: its signature first and its end chunk last.
+std::map<std::wstring, bool> WholePictures(const TScratchFolder& scratch, const std::wstring& folder) {
+    std::map<std::wstring, bool> files;
+    WIN32_FIND_DATAW entry{};
+    const std::wstring pattern = scratch.Path(folder + L"\\*");
+    const HANDLE search = FindFirstFileW(pattern.c_str(), &entry);
+    for (bool more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileW(search, &entry)) {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            const std::string bytes = scratch.Read(folder + L"\\" + entry.cFileName);
+            files[entry.cFileName] = bytes.starts_with("\x89PNG\r\n\x1a\n") && bytes.ends_with("IEND\xae\x42\x60\x82");
+        }
+    }
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
+    }
+    return files;
+}
+
+// A long run that meets failing files, or is cancelled, writes the picture of every other file it reached, whole,
+// leaves no half-written file, and still writes its log.
+TEST_F(BatchRun, ALongRunKeepsEveryOtherPictureThroughFailuresAndCancel) {
+    constexpr int Files = 200;
+    const std::wstring in = scratch_.MakeFolder(L"in");
+    const std::string sample = FileBytes(SamplePath(L"direct_indirect.ies"));
+    for (int i = 0; i < Files; ++i) {
+        scratch_.Write(L"in\\lamp " + std::to_wstring(i) + L".ies", i == 57 ? sample.substr(0, 200) : sample);
+    }
+    struct TCase {
+        const wchar_t* Name;
+        bool Cancel;
+    };
+    for (const TCase& test : {TCase{L"failures", false}, TCase{L"cancel", true}}) {
+        SCOPED_TRACE(test.Name);
+        const std::wstring name = test.Name;
+        const std::wstring out = scratch_.MakeFolder(name);
+        // A folder and a read-only file stand where two pictures go.
+        scratch_.MakeFolder(name + L"\\lamp 123.png");
+        const std::wstring readOnly = scratch_.Write(name + L"\\lamp 150.png", "kept");
+        SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+
+        // Cancels once some twenty pictures are in the folder, or gives up when the run has ended without them.
+        const TKernelHandle ended(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        std::thread canceller;
+        if (test.Cancel) {
+            const HANDLE change = FindFirstChangeNotificationW(out.c_str(), FALSE, FILE_NOTIFY_CHANGE_FILE_NAME);
+            ASSERT_NE(change, INVALID_HANDLE_VALUE);
+            canceller = std::thread([&, change] {
+                const HANDLE events[] = {change, ended.Get()};
+                while (WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0 &&
+                       WholePictures(scratch_, name).size() < 22) {
+                    FindNextChangeNotification(change);
+                }
+                CancelFolderRun();
+                FindCloseChangeNotification(change);
+            });
+        }
+        const std::wstring log = scratch_.Path(name + L".log");
+        const TRun run = RunBatch({L"-f", in, out, L"png", L"-log", log});
+        SetEvent(ended.Get());
+        if (canceller.joinable()) {
+            canceller.join();
+        }
+        const TbatchDbg& outcome = run.Job.Outcome;
+        EXPECT_EQ(run.ExitCode, 1);
+        const std::map<std::wstring, bool> pictures = WholePictures(scratch_, name);
+        int whole = 0;
+        for (const auto& [file, complete] : pictures) {
+            EXPECT_TRUE(complete || file == L"lamp 150.png") << file;
+            whole += complete ? 1 : 0;
+        }
+        EXPECT_EQ(scratch_.Read(name + L"\\lamp 150.png"), "kept");
+        const std::wstring logText = LogOf(scratch_.Read(name + L".log"));
+        if (test.Cancel) {
+            EXPECT_LT(outcome.Processed, Files);
+            EXPECT_TRUE(outcome.Result.ends_with(L"\rCancelled by user.")) << outcome.Result;
+            EXPECT_TRUE(Contains(logText, L"Cancelled by user.")) << logText;
+        } else {
+            EXPECT_EQ(outcome.Result, L"200 file(s) processed (2 failed, 1 skipped, 0 warnings).");
+            EXPECT_TRUE(Contains(logText, L"200 file(s) processed"));
+            EXPECT_EQ(whole, Files - 3);
+            // A picture drawn ahead on the run's other thread is the one that the saver draws for one file.
+            TiesData data = CreateIesData(L"lamp 0.ies");
+            LoadPhotometricText(data, "lamp 0.ies", sample, false);
+            TResultPair saved;
+            const std::wstring alone = scratch_.Path(L"alone.png");
+            SavePicturePng(alone, 300, 300, data.Ies, BatchDiagramOptions(run.Job, data.Ies), saved);
+            EXPECT_EQ(scratch_.Read(name + L"\\lamp 0.png"), FileBytes(alone));
+        }
+        // Every file that the run reached and that did not fail has its picture; nothing else is in the folder.
+        EXPECT_EQ(whole, outcome.Processed - outcome.Failed - outcome.Skipped);
+        EXPECT_EQ(pictures.size(), static_cast<std::size_t>(whole) + 1);
+        EXPECT_EQ(Occurrences(logText, L"!Failed! "), outcome.Failed);
+        EXPECT_EQ(Occurrences(logText, L"!Skipped! "), outcome.Skipped);
+        SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 TEST(BatchDebugBox, Text) {

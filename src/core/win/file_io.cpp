@@ -71,6 +71,9 @@ std::wstring TemporaryName(const std::wstring& folder) {
 DWORD CheckReplaceable(const std::wstring& target) {
     // Asked first: a process with the right to bypass file permissions may open a read-only file for writing.
     const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES && GetLastError() == ERROR_FILE_NOT_FOUND) {
+        return 0; // nothing to replace, and no second opening needed to learn it
+    }
     if (attributes != INVALID_FILE_ATTRIBUTES &&
         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
         return ERROR_ACCESS_DENIED;

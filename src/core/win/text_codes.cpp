@@ -55,7 +55,9 @@ std::string WideToAnsiCP(std::wstring_view text, unsigned codePage) {
     return result;
 }
 
-char LocaleDecimalSeparator() {
+namespace {
+
+char ReadDecimalSeparator() {
     wchar_t separator[8] = {};
     if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, 8) <= 0 || separator[0] == L'\0') {
         return '.';
@@ -68,6 +70,14 @@ char LocaleDecimalSeparator() {
     BOOL defaulted = FALSE;
     const int size = WideCharToMultiByte(CP_ACP, 0, separator, 1, bytes, 4, nullptr, &defaulted);
     return size == 1 && !defaulted ? bytes[0] : '.';
+}
+
+} // namespace
+
+// Read once, as the run-time library reads its format settings at start: each picture writes several numbers.
+char LocaleDecimalSeparator() {
+    static const char separator = ReadDecimalSeparator();
+    return separator;
 }
 
 bool SameNameIgnoringCase(std::wstring_view a, std::wstring_view b) {

@@ -1,0 +1,86 @@
+#include <windows.h>
+
+#include "bench.h"
+
+#include "core/win/handle.h"
+#include "support/scratch_folder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr int FileCount = 100;
+
+std::wstring BuiltProgram(const wchar_t* name) {
+    std::wstring path = L"Z:" CANDORIX_BUILD_DIR L"/" + std::wstring(name);
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    return path;
+}
+
+// Seconds from the start of a process to its end, its output thrown away: what a user who starts it waits for.
+double ProcessSeconds(std::wstring commandLine) {
+    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
+    const TKernelHandle nul = OwnFileHandle(CreateFileW(
+        L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
+    PROCESS_INFORMATION started{};
+    const auto start = std::chrono::steady_clock::now();
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
+        std::printf("  %ls did not start (%lu)\n", commandLine.c_str(), GetLastError());
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const TKernelHandle process(started.hProcess);
+    const TKernelHandle thread(started.hThread);
+    WaitForSingleObject(process.Get(), INFINITE);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The fastest of a few runs, the one least disturbed by other work.
+double FastestRun(const std::function<std::wstring(int)>& commandLine) {
+    double best = std::numeric_limits<double>::max();
+    for (int run = 0; run < 3; ++run) {
+        best = std::min(best, ProcessSeconds(commandLine(run)));
+    }
+    return best;
+}
+
+// Copies of one sample, so that every file costs the same.
+std::wstring CopiesFolder(const TScratchFolder& scratch, int count) {
+    const std::wstring folder = scratch.MakeFolder(L"in" + std::to_wstring(count));
+    const std::string bytes = FileBytes(SamplePath(L"direct_indirect.ies"));
+    for (int i = 0; i < count; ++i) {
+        scratch.Write(L"in" + std::to_wstring(count) + L"\\lamp " + std::to_wstring(i) + L".ies", bytes);
+    }
+    return folder;
+}
+
+// Each picture of a batch as the user meets it: whole runs of the program timed from outside, the run of one file
+// taken from the run of many, against the floor program's pictures timed the same way.
+const TBenchmark batchDiagram("batch diagram", [] {
+    const TScratchFolder scratch;
+    const std::wstring program = BuiltProgram(L"Candorix.exe");
+    const std::wstring floor = BuiltProgram(L"bench/picture_floor.exe");
+    const auto batch = [&](int count) {
+        const std::wstring in = CopiesFolder(scratch, count);
+        return FastestRun([&](int run) {
+            const std::wstring out = scratch.MakeFolder(L"out" + std::to_wstring(count) + L"-" + std::to_wstring(run));
+            return L"\"" + program + L"\" -f \"" + in + L"\" \"" + out + L"\" png";
+        });
+    };
+    const auto floorRun = [&](int count) {
+        return FastestRun([&](int) { return L"\"" + floor + L"\" " + std::to_wstring(count); });
+    };
+    const double perFile = (batch(FileCount) - batch(1)) / (FileCount - 1);
+    const double perFloor = (floorRun(FileCount) - floorRun(1)) / (FileCount - 1);
+    std::printf("  a file of the batch %.1f ms, a picture of the floor %.1f ms\n", perFile * 1e3, perFloor * 1e3);
+    ReportAtMost("a 300-pixel PNG diagram of a batch, whole runs / the floor program's", perFile / perFloor, 2);
+});
+
+} // namespace
