@@ -208,11 +208,12 @@ void TPictureExport::ExportSelected(const TSaveDialogParams& params, TResultPair
     }
     const bool showMessages = Checked(L"CheckBoxMessages");
     const TDialogUserPref* pref = params.UserPref;
+    // The dialogs, questions and the progress are owned by the program's own window, which stands below a window
+    // that stays on top; they come in front of it while they are up.
+    const TStayOnTopPause inFront;
     if (rows.size() == 1) {
         const TiesData& data = *rows.front()->Data;
-        if (!Readable(data)) {
-            // Nothing can be drawn of it; the window stays open.
-            TErrorHelper::SetResultCode(result, ErrorCodes::DrawPhotometric);
+        if (data.State != TLoadState::Parsed) {
             return;
         }
         const std::wstring start = pref != nullptr && !pref->Folder.empty() ? pref->Folder : list.FolderPath();
@@ -282,7 +283,8 @@ void TPictureExport::ExportSingleFile(const TiesData& data, const std::wstring& 
     const bool renamed = !SameNameIgnoringCase(target, name);
     const TOverwriteMode mode = renamed && params.AskOverwrite ? TOverwriteMode::Ask : TOverwriteMode::YesToAll;
     ConfirmOverwrite(target, index, data.Ies, mode, false, params, result);
-    if (showMessages) {
+    // A declined overwrite was the user's own answer; it has nothing to report.
+    if (showMessages && result.ErrorCode != ErrorCodes::OverwriteDeclined) {
         ShowMessage(params.Owner, params.Title, ResultCodeText(result));
     }
 }
