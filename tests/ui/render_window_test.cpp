@@ -315,14 +315,17 @@ TEST_F(TRenderWindowTest, TheResolutionBoxAndSliderFollowEachOther) {
     MakeWindow();
     Window->Resolution().SetPosition(20);
     EXPECT_EQ(Window->EditRes().Text(), L"100");
+    // A typed or pasted number moves the slider and stays as it is: the picture gets the size that the box shows.
     Window->EditRes().SetText(L"1050");
     EXPECT_EQ(Window->Resolution().Position(), 11);
-    EXPECT_EQ(Window->EditRes().Text(), L"1000");
-    // The hints follow the text that the box ends with.
-    EXPECT_EQ(Window->EditRes().Hint, L"Resolution 1000x1000");
-    // A number that keeps the position stays as typed.
-    Window->EditRes().SetText(L"1020");
-    EXPECT_EQ(Window->EditRes().Text(), L"1020");
+    EXPECT_EQ(Window->EditRes().Text(), L"1050");
+    EXPECT_EQ(Window->EditRes().Hint, L"Resolution 1050x1050");
+    Window->EditRes().SetText(L"80");
+    EXPECT_EQ(Window->Resolution().Position(), 20);
+    EXPECT_EQ(Window->EditRes().Text(), L"80");
+    // The slider moved by the user writes its own size.
+    Window->Resolution().SetPosition(5);
+    EXPECT_EQ(Window->EditRes().Text(), L"1600");
 }
 
 TEST_F(TRenderWindowTest, SavingHandsTheExportARequestThatWritesPicturesOfTheRecordsItIsGiven) {
