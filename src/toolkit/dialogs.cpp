@@ -61,6 +61,13 @@ TKindLook LookOf(TMessageKind kind) {
     }
 }
 
+BOOL CALLBACK CollectStayOnTop(HWND window, LPARAM data) {
+    if (IsWindowVisible(window) && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) {
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    }
+    return TRUE;
+}
+
 } // namespace
 
 bool TColorDialog::Execute(HWND owner) {
@@ -164,15 +171,7 @@ TModalResult MessageDialog(const std::wstring& text, TMessageKind kind, unsigned
 }
 
 TStayOnTopPause::TStayOnTopPause() {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM data) {
-            if (IsWindowVisible(window) && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) {
-                reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&paused_));
+    EnumThreadWindows(GetCurrentThreadId(), CollectStayOnTop, reinterpret_cast<LPARAM>(&paused_));
     for (const HWND window : paused_) {
         SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }

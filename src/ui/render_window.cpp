@@ -495,7 +495,8 @@ void TRenderWindow::CurrentFileChanged() {
 
 void TRenderWindow::FormShow() {
     ButtonUpdateClick();
-    editRes_->SetText(ResolutionText(resolution_->Position(), resolution_->Max()));
+    // Only a slider moved meanwhile writes its size; one typed before stays.
+    ResolutionChange();
 }
 
 void TRenderWindow::SliderChange(TTrackBar& slider) {

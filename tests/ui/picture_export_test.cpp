@@ -382,8 +382,8 @@ TEST_F(TPictureExportTest, SeveralFilesAskBeforeEachOverwrite) {
     EXPECT_EQ(PictureDialogPref().FilterIndex, 1);
 }
 
-TEST_F(TPictureExportTest, UnreadableFileCountsAsFailed) {
-    // The unreadable file is selected without becoming the current one, which would report it at once.
+TEST_F(TPictureExportTest, AnInvalidFileAmongSeveralIsDrawnAsTheOthersAndCountedByItsOutcome) {
+    // The invalid file is selected without becoming the current one, which would report it at once.
     Select({L"zero.ies", L"bad.ies"});
     TSaveDialogParams request = Save->SaveRequest();
     request.AskOverwrite = false;
@@ -392,9 +392,18 @@ TEST_F(TPictureExportTest, UnreadableFileCountsAsFailed) {
     TResultPair result;
     Export->ExportSelected(request, result);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], L"1 of 2 file(s) processed (1 failed, 0 skipped).");
+    EXPECT_EQ(Messages[0], L"2 file(s) processed successfully.");
     EXPECT_TRUE(Scratch.Has(L"out\\zero.png"));
-    EXPECT_FALSE(Scratch.Has(L"out\\bad.png"));
+    EXPECT_EQ(FileBytes(Out + L"bad.png").substr(1, 3), "PNG") << "its grid and legend, without a curve";
+
+    // A drawing that fails is a skipped file.
+    request.SaveProc = [](int, const std::wstring&, int, const tIES& ies, bool, TResultPair& outcome) {
+        outcome = {ies.Invalid ? ErrorCodes::DrawPhotometric : 0, 0};
+    };
+    Messages.clear();
+    Export->ExportSelected(request, result);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], L"1 of 2 file(s) processed (1 skipped).");
 }
 
 TEST_F(TPictureExportTest, CancelStopsAfterTheCurrentFile) {

@@ -30,10 +30,6 @@ bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b) {
            CSTR_EQUAL;
 }
 
-bool Readable(const TiesData& data) {
-    return data.State == TLoadState::Parsed && !data.Ies.Invalid;
-}
-
 RECT ChildRect(HWND dialog, HWND child) {
     RECT rect{};
     GetWindowRect(child, &rect);
@@ -372,8 +368,8 @@ void TPictureExport::ExportToFolder(std::vector<TiesData> files, const ITEMIDLIS
 void TPictureExport::ExportFileWorker(TRun& run, std::size_t item, TPbThread& thread) {
     TWorkerParams& worker = run.Worker;
     const TiesData& data = run.Files[item];
-    if (!Readable(data)) {
-        ++worker.Failed;
+    // A file that could not be read is passed over; one read as invalid is drawn as any other.
+    if (data.State != TLoadState::Parsed) {
         return;
     }
     const std::wstring target = worker.DestFolder + ChangeFileExtW(data.FileName, worker.Ext);
