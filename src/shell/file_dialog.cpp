@@ -66,6 +66,9 @@ struct TDialogState {
     HCURSOR SizeCursor = nullptr;
     bool LayoutDone = false;
     POINT ClientOffset{};
+    // A place was kept from an earlier call; without one the dialog opens over the window it was called from.
+    bool SavedPlace = false;
+    HWND Caller = nullptr;
 
     bool Dragging = false;
     POINT DragStart{};
@@ -79,6 +82,8 @@ struct TDialogState {
 };
 
 TDialogState state;
+// The window that was active when the dialog was asked for, until the dialog takes it over.
+HWND nextCaller = nullptr;
 
 tagUserDialogParams* Params() {
     return state.Data != nullptr ? state.Data->Params : nullptr;
@@ -222,6 +227,29 @@ LRESULT Guarded(Body body, LRESULT failed = 0) {
     }
 }
 
+// The kept place, or the dialog's own size over the calling window when none was kept, brought onto the nearest
+// monitor's work area: a place on a monitor since removed would leave the dialog out of sight.
+RECT OpeningPlace(HWND dialog, const tagUserDialogParams& params) {
+    RECT place{};
+    GetWindowRect(dialog, &place);
+    const int width = HasFlag(DialogFlags::RestoreSize) ? params.DlgWidth : place.right - place.left;
+    const int height = HasFlag(DialogFlags::RestoreSize) ? params.DlgHeight : place.bottom - place.top;
+    place.right = place.left + width;
+    place.bottom = place.top + height;
+    RECT caller{};
+    if (state.SavedPlace) {
+        place = {params.DlgLeft, params.DlgTop, params.DlgLeft + width, params.DlgTop + height};
+    } else if (state.Caller != nullptr && GetWindowRect(state.Caller, &caller)) {
+        place = CentreOver(place, caller);
+    }
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        place = KeepOnWorkArea(place, monitor.rcWork);
+    }
+    return place;
+}
+
 LRESULT CALLBACK DialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return Guarded([&]() -> LRESULT {
         switch (message) {
@@ -236,11 +264,12 @@ LRESULT CALLBACK DialogWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
                     state.Data->OnBackground(background);
                 }
                 if (HasFlag(DialogFlags::RestorePosition) || HasFlag(DialogFlags::RestoreSize)) {
+                    const RECT place = OpeningPlace(window, *params);
                     UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER | SWP_NOCOPYBITS;
                     flags |= HasFlag(DialogFlags::RestorePosition) ? 0 : SWP_NOMOVE;
                     flags |= HasFlag(DialogFlags::RestoreSize) ? 0 : SWP_NOSIZE;
-                    SetWindowPos(window, nullptr, params->DlgLeft, params->DlgTop, params->DlgWidth, params->DlgHeight,
-                                 flags);
+                    SetWindowPos(window, nullptr, place.left, place.top, place.right - place.left,
+                                 place.bottom - place.top, flags);
                 }
             }
             if (wParam != 0 && state.List.Window != nullptr) {
@@ -411,7 +440,9 @@ void InitDialog(HWND child, OPENFILENAMEW* dialog) {
     state.Data = reinterpret_cast<TCustomDialogData*>(dialog->lCustData);
     ReadMainClient();
     state.SizeCursor = LoadCursorW(nullptr, IDC_SIZEWE);
+    state.Caller = nextCaller;
     if (tagUserDialogParams* params = Params()) {
+        state.SavedPlace = params->DlgWidth > 0 && params->DlgHeight > 0;
         params->FilterIndex = static_cast<int>(dialog->nFilterIndex);
         RECT outer{};
         GetWindowRect(state.Main.Window, &outer);
@@ -487,6 +518,13 @@ LRESULT DialogNotify(const OFNOTIFYW& notify) {
         ReadRec(state.List);
         if (!state.LayoutDone && state.List.Window != nullptr && IsWindowVisible(state.Main.Window)) {
             LayoutDialog();
+        } else if (state.LayoutDone && state.List.Window != nullptr) {
+            // A new list may come at the width the system gives it, over the pane; it goes back beside the pane.
+            const int width = std::max(state.Pane.Left - SplitterWidth - state.List.Left, MinListWidth);
+            if (state.List.Width != width) {
+                SetWindowPos(state.List.Window, nullptr, 0, 0, width, state.List.Height,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
         }
         if (data != nullptr && data->OnFolder) {
             data->OnFolder(AskFilePath());
@@ -578,7 +616,9 @@ UINT_PTR CALLBACK DialogHookProc(HWND window, UINT message, WPARAM, LPARAM lPara
         switch (message) {
         case WM_INITDIALOG:
             InitDialog(window, reinterpret_cast<OPENFILENAMEW*>(lParam));
-            return TRUE;
+            // True would hand the keyboard to the first control of our part, the pane, where typing goes nowhere;
+            // false leaves it where the system's dialog puts it, in the file name.
+            return FALSE;
         case WM_DESTROY:
             DestroyDialog();
             return 0;
@@ -605,6 +645,22 @@ std::wstring ToDialogFilter(const std::wstring& filter) {
     std::replace(result.begin(), result.end(), L'|', L'\0');
     result.append(2, L'\0');
     return result;
+}
+
+RECT KeepOnWorkArea(const RECT& window, const RECT& work) {
+    const LONG width = window.right - window.left;
+    const LONG height = window.bottom - window.top;
+    const LONG left = std::max(std::min(window.left, work.right - width), work.left);
+    const LONG top = std::max(std::min(window.top, work.bottom - height), work.top);
+    return {left, top, left + width, top + height};
+}
+
+RECT CentreOver(const RECT& window, const RECT& over) {
+    const LONG width = window.right - window.left;
+    const LONG height = window.bottom - window.top;
+    const LONG left = over.left + (over.right - over.left - width) / 2;
+    const LONG top = over.top + (over.bottom - over.top - height) / 2;
+    return {left, top, left + width, top + height};
 }
 
 int ValidBackgroundIndex(int index, std::size_t count) {
@@ -657,7 +713,9 @@ int RunFileDialog(std::wstring& fileName, HWND owner, const std::wstring& title,
         dialog.Flags |= OFN_ENABLEHOOK | OFN_ENABLETEMPLATE;
         dialog.lCustData = reinterpret_cast<LPARAM>(data);
     }
+    nextCaller = GetActiveWindow();
     const BOOL chosen = open ? GetOpenFileNameW(&dialog) : GetSaveFileNameW(&dialog);
+    nextCaller = nullptr;
     fileName = buffer.data();
     return chosen ? static_cast<int>(dialog.nFilterIndex) : -1;
 }

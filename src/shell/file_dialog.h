@@ -92,6 +92,12 @@ int ValidBackgroundIndex(int index, std::size_t count);
 // One step through `count` backgrounds, wrapping at both ends.
 int StepBackgroundIndex(int index, std::size_t count, bool forward);
 
+// Where a dialog of this outer rectangle stands so that it lies wholly inside the work area: moved as little as
+// possible, and with its top left corner inside when it is larger than the area.
+RECT KeepOnWorkArea(const RECT& window, const RECT& work);
+// A rectangle of the window's size centred over another one.
+RECT CentreOver(const RECT& window, const RECT& over);
+
 // Runs GetSaveFileNameW (or GetOpenFileNameW with `open`). `fileName` comes in as the suggested name and goes out as
 // the dialog's text, the chosen path after success. With `data` the preview pane is added. Returns the chosen
 // 1-based filter index, or -1 when the user cancelled or the dialog failed.

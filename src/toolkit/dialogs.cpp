@@ -36,8 +36,8 @@ constexpr TButtonKind ButtonKinds[] = {
     {MessageButtons::No, L"&No", TModalResult::No},
     {MessageButtons::Ok, L"OK", TModalResult::Ok},
     {MessageButtons::Cancel, L"Cancel", TModalResult::Cancel},
-    {MessageButtons::YesToAll, L"Yes to &all", TModalResult::YesToAll},
     {MessageButtons::NoToAll, L"N&o to all", TModalResult::NoToAll},
+    {MessageButtons::YesToAll, L"Yes to &all", TModalResult::YesToAll},
 };
 
 struct TKindLook {
@@ -59,6 +59,13 @@ TKindLook LookOf(TMessageKind kind) {
     default:
         return {nullptr, L"", MB_OK};
     }
+}
+
+BOOL CALLBACK CollectStayOnTop(HWND window, LPARAM data) {
+    if (IsWindowVisible(window) && (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) {
+        reinterpret_cast<std::vector<HWND>*>(data)->push_back(window);
+    }
+    return TRUE;
 }
 
 } // namespace
@@ -161,4 +168,19 @@ TModalResult MessageDialog(const std::wstring& text, TMessageKind kind, unsigned
     box->SetActiveControl(made.front());
     MessageBeep(look.Sound);
     return box->ShowModal();
+}
+
+TStayOnTopPause::TStayOnTopPause() {
+    EnumThreadWindows(GetCurrentThreadId(), CollectStayOnTop, reinterpret_cast<LPARAM>(&paused_));
+    for (const HWND window : paused_) {
+        SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+}
+
+TStayOnTopPause::~TStayOnTopPause() {
+    for (const HWND window : paused_) {
+        if (IsWindow(window)) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 // The system's colour dialog.
 class TColorDialog {
@@ -44,6 +45,19 @@ inline constexpr unsigned NoToAll = 32;
 } // namespace MessageButtons
 
 // A modal box of our own with a text, the kind's icon and the buttons asked for, in the order Yes, No, OK, Cancel,
-// Yes to all, No to all. The first button is the default; Esc gives Cancel, or else No, or else OK.
+// No to all, Yes to all. The first button is the default; Esc gives Cancel, or else No, or else OK.
 TModalResult MessageDialog(const std::wstring& text, TMessageKind kind, unsigned buttons,
                            const std::wstring& caption = {});
+
+// While it lives, the program's visible stay-on-top windows stand back among the others, so that a dialog or box of
+// the system that the program opens comes in front of them whatever its owner; they are on top again afterwards.
+class TStayOnTopPause {
+public:
+    TStayOnTopPause();
+    ~TStayOnTopPause();
+    TStayOnTopPause(const TStayOnTopPause&) = delete;
+    TStayOnTopPause& operator=(const TStayOnTopPause&) = delete;
+
+private:
+    std::vector<HWND> paused_;
+};

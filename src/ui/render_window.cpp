@@ -368,7 +368,7 @@ void TRenderWindow::ReadSettings() {
         SetBounds(left, top, Width(), Height());
         resolution_->SetPosition(5);
         resolution_->Tag = resolution_->Position();
-        colorDialog_.CustomColors = ParseCustomColors(DefaultCustomColors);
+        colorDialog_->CustomColors = ParseCustomColors(DefaultCustomColors);
         return;
     }
     const TIniFile ini(links_.SettingsPath);
@@ -388,7 +388,7 @@ void TRenderWindow::ReadSettings() {
     Button(ButtonQuality).SetDown((ReadNumber(ini, L"Radiocity", 1) & 0xFF) != 0);
     Button(ButtonUpdate).SetDown((ReadNumber(ini, L"AutoR", 1) & 0xFF) != 0);
     lightColor_ = ColorToLightColor(static_cast<COLORREF>(ReadNumber(ini, L"Col", 12840191)));
-    colorDialog_.CustomColors = ParseCustomColors(ini.ReadString(Section, L"CusCol", DefaultCustomColors));
+    colorDialog_->CustomColors = ParseCustomColors(ini.ReadString(Section, L"CusCol", DefaultCustomColors));
     if (ReadNumber(ini, L"Ver", 0) == 0) {
         bright_->SetPosition(DefaultBrightness);
         zoom_->SetPosition(DefaultZoom);
@@ -426,7 +426,7 @@ void TRenderWindow::WriteSettings() {
         number(L"Fog", Button(ButtonWall).Tag);
         number(L"Col", LightColorToColor(lightColor_));
         number(L"Ver", Tag);
-        ini.WriteString(Section, L"CusCol", CustomColorsText(colorDialog_.CustomColors));
+        ini.WriteString(Section, L"CusCol", CustomColorsText(colorDialog_->CustomColors));
     } catch (...) {
         if (links_.SettingsWriteFailed) {
             links_.SettingsWriteFailed();
@@ -495,7 +495,8 @@ void TRenderWindow::CurrentFileChanged() {
 
 void TRenderWindow::FormShow() {
     ButtonUpdateClick();
-    editRes_->SetText(ResolutionText(resolution_->Position(), resolution_->Max()));
+    // Only a slider moved meanwhile writes its size; one typed before stays.
+    ResolutionChange();
 }
 
 void TRenderWindow::SliderChange(TTrackBar& slider) {
@@ -527,7 +528,10 @@ void TRenderWindow::EditResChange() {
     }
     editRes_->Hint = L"Resolution " + text + L"x" + text;
     resolution_->Hint = editRes_->Hint;
-    resolution_->SetPosition(ResolutionPosition(size, resolution_->Max()));
+    // The slider follows the typed number without putting its own text over what the user is typing.
+    const int position = ResolutionPosition(size, resolution_->Max());
+    resolution_->Tag = position;
+    resolution_->SetPosition(position);
 }
 
 void TRenderWindow::EditResExit() {
@@ -540,12 +544,12 @@ void TRenderWindow::EditResExit() {
 void TRenderWindow::ColorClick() {
     TSpeedButton& button = Button(ButtonColor);
     button.SetDown(true);
-    colorDialog_.Color = LightColorToColor(lightColor_);
-    colorDialog_.FullOpen = true;
-    const bool accepted = colorDialog_.Execute(Handle());
+    colorDialog_->Color = LightColorToColor(lightColor_);
+    colorDialog_->FullOpen = true;
+    const bool accepted = colorDialog_->Execute(Handle());
     button.SetDown(false);
     if (accepted) {
-        lightColor_ = ColorToLightColor(colorDialog_.Color);
+        lightColor_ = ColorToLightColor(colorDialog_->Color);
         ButtonUpdateClick();
     }
 }

@@ -47,6 +47,9 @@ struct TRenderWindowLinks {
     // The main window's export of its selected files, which asks for the file or folder and writes each picture
     // through the request's save routine; none saves nothing.
     std::function<void(const TSaveDialogParams&, TResultPair&)> ExportSelected;
+    // The main window's colour dialog, whose custom colours the window reads and writes with its settings; none
+    // gives the window one of its own.
+    TColorDialog* ColorDialog = nullptr;
 };
 
 // The file types of a saved render: BMP, and 8- and 16-bit PNG, these two " with transparency" when asked; the
@@ -111,7 +114,7 @@ public:
     TTrackBar& Resolution() const { return *resolution_; }
     TEdit& EditRes() const { return *editRes_; }
     TSpeedButton& Button(const wchar_t* name) const;
-    TColorDialog& ColorDialog() { return colorDialog_; }
+    TColorDialog& ColorDialog() { return *colorDialog_; }
 
 private:
     void BuildControls();
@@ -135,7 +138,8 @@ private:
 
     TRenderWindowLinks links_;
     TLightColor lightColor_ = DefaultLightColor;
-    TColorDialog colorDialog_;
+    TColorDialog ownColorDialog_;
+    TColorDialog* colorDialog_ = links_.ColorDialog != nullptr ? links_.ColorDialog : &ownColorDialog_;
     POINT spotOffset_{};
     bool dragging_ = false;
     TRenderParams dragParams_;

@@ -189,7 +189,7 @@ void TWinSaveBitmap::BuildControls() {
             continue;
         }
         box.SetBounds(left, top, 100, 17);
-        top += 19;
+        top += 18;
         const int number = entry.Number;
         box.OnClick = [this, number](TControl&) { ApplyBox(number); };
     }
@@ -208,7 +208,7 @@ void TWinSaveBitmap::BuildControls() {
     upDown_->SetRange(10, 2000);
     upDown_->SetIncrement(10);
     edit_->OnChange = [this](TControl&) { Edit1Change(); };
-    top += 28;
+    top += 26;
 
     colorButton_ = &Make<TSpeedButton>(L"Color");
     colorButton_->Name = L"SpeedButtonColor";
@@ -223,7 +223,8 @@ void TWinSaveBitmap::BuildControls() {
     previewButton_->Hint = L"Preview";
     previewButton_->SetBounds(left + 50, top, 48, 22);
     previewButton_->SetEnabled(false);
-    top += 28;
+    // The two boxes stay clear of Save below them, so that a click on one never lands on the other.
+    top += 26;
 
     TCheckBox& closeOnSaving = *boxes_[CloseOnSaving];
     closeOnSaving.SetBounds(left, top, 17, 17);
@@ -250,6 +251,10 @@ void TWinSaveBitmap::BuildControls() {
         boxes_[number]->SetChecked(true);
     }
     autoSave_->SetChecked(true);
+}
+
+TColorDialog& TWinSaveBitmap::ColorDialog() const {
+    return parts_.ColorDialog != nullptr ? *parts_.ColorDialog : ownColorDialog_;
 }
 
 TCheckBox& TWinSaveBitmap::Box(int number) const {
@@ -428,11 +433,11 @@ void TWinSaveBitmap::ButtonCloseClick() {
 
 void TWinSaveBitmap::SpeedButtonColorClick() {
     colorButton_->SetDown(true);
-    colorDialog_.Color = options_.BackColor;
-    const bool chosen = colorDialog_.Execute(Handle());
+    ColorDialog().Color = options_.BackColor;
+    const bool chosen = ColorDialog().Execute(Handle());
     colorButton_->SetDown(false);
     if (chosen) {
-        options_.BackColor = colorDialog_.Color;
+        options_.BackColor = ColorDialog().Color;
         RedrawCurrent();
     }
 }
@@ -442,6 +447,6 @@ void TWinSaveBitmap::SpeedButtonColorMouseMove(TShiftState shift) {
         return;
     }
     options_.BackColor = DefaultSavepicColor;
-    colorDialog_.Color = DefaultSavepicColor;
+    ColorDialog().Color = DefaultSavepicColor;
     RedrawCurrent();
 }

@@ -72,6 +72,8 @@ public:
     TButton& ButtonClose() const { return *buttonClose_; }
     TSpeedButton& SpeedButtonColor() const { return *colorButton_; }
     TPaintBox& PaintBox() const { return *paintBox_; }
+    // The main window's colour dialog, shared with the render window; the window's own when made without one.
+    TColorDialog& ColorDialog() const;
 
     // Tells the user what went wrong with a save; a message box unless replaced.
     std::function<void(const std::wstring& text)> ShowError;
@@ -100,7 +102,7 @@ private:
     std::wstring sizeText_ = L"300";
     bool editing_ = false;
     TResultPair lastResult_;
-    TColorDialog colorDialog_;
+    mutable TColorDialog ownColorDialog_;
 
     TPanel* panel_ = nullptr;
     TPaintBox* paintBox_ = nullptr;

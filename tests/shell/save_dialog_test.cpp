@@ -87,6 +87,29 @@ TEST(ImagePreview, CheckerTilesInEightPixelSquares) {
     EXPECT_EQ(GetPixel(dc.Get(), 7, 8), RGB(180, 180, 180));
 }
 
+TEST(DialogPlace, ComesOntoTheWorkAreaAndCentresOverTheCaller) {
+    const RECT work{0, 0, 1600, 1170};
+    struct TCase {
+        RECT Window;
+        RECT Expected;
+    };
+    const TCase cases[] = {
+        {{100, 80, 700, 500}, {100, 80, 700, 500}},          // already inside
+        {{-2000, 300, -1400, 700}, {0, 300, 600, 700}},      // a monitor since removed, on the left
+        {{1500, 1100, 2100, 1500}, {1000, 770, 1600, 1170}}, // hanging over the bottom right corner
+        {{-50, -50, 1750, 1350}, {0, 0, 1800, 1400}},        // larger than the area: its top left stays in view
+    };
+    for (const TCase& test : cases) {
+        const RECT placed = KeepOnWorkArea(test.Window, work);
+        EXPECT_TRUE(EqualRect(&placed, &test.Expected))
+            << placed.left << "," << placed.top << " " << placed.right << "," << placed.bottom;
+    }
+    const RECT centred = CentreOver({0, 0, 400, 300}, {600, 400, 953, 782});
+    EXPECT_EQ(centred.left, 577);
+    EXPECT_EQ(centred.top, 441);
+    EXPECT_EQ(centred.right - centred.left, 400);
+}
+
 // Parts of the open dialog, found from the driver's thread.
 struct TDialogParts {
     HWND Main = nullptr;
@@ -255,6 +278,65 @@ TEST_F(TSaveDialogTest, CancelReturnsNothingAndTheRememberedPlaceComesBack) {
     TOpenDialogParams* none = nullptr;
     std::wstring name;
     EXPECT_EQ(ExecuteSaveDialog(name, none), -1);
+}
+
+// The window that has the keyboard in the dialog's thread.
+HWND KeyboardFocus(HWND dialog) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
+    return info.hwndFocus;
+}
+
+bool InNameBox(HWND dialog, HWND window) {
+    for (const int id : {cmb13, edt1}) {
+        const HWND box = GetDlgItem(dialog, id);
+        if (box != nullptr && IsWindowVisible(box) && (window == box || IsChild(box, window))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(TSaveDialogTest, OpensOverItsCallerWithTheNameBoxReadyAndKeepsThePaneBesideTheListInEveryFolder) {
+    Scratch.MakeFolder(L"Sub");
+    // A window of the test's thread that calls the dialog, as the program's windows do.
+    const HWND caller = CreateWindowExW(0, L"STATIC", L"caller", WS_POPUP | WS_VISIBLE, 500, 400, 353, 382, nullptr,
+                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(caller, nullptr);
+    SetActiveWindow(caller);
+    TOpenDialogParams request = Request();
+    // Nothing kept yet, as on the first call: the kept place is all 0.
+    request.UserParams.DlgLeft = 0;
+    request.UserParams.DlgTop = 0;
+    request.UserParams.DlgWidth = 0;
+    request.UserParams.DlgHeight = 0;
+    RECT opened{};
+    bool nameBoxReady = false, laidOutInSub = false, laidOutBack = false;
+    TDialogDriver driver([&](HWND dialog) {
+        const TDialogParts parts(dialog);
+        WaitFor([&] { return parts.LaidOut(); });
+        GetWindowRect(dialog, &opened);
+        nameBoxReady = WaitFor([&] { return InNameBox(dialog, KeyboardFocus(dialog)); });
+        TypeName(dialog, L"Sub");
+        Press(dialog, IDOK);
+        laidOutInSub = WaitFor([&] { return TDialogParts(dialog).LaidOut(); });
+        TypeName(dialog, L"..");
+        Press(dialog, IDOK);
+        laidOutBack = WaitFor([&] { return TDialogParts(dialog).LaidOut(); });
+        Press(dialog, IDCANCEL);
+    });
+    std::wstring name = L"plot";
+    EXPECT_EQ(ExecuteSaveDialog(name, &request), -1);
+    ASSERT_TRUE(driver.Finish());
+    DestroyWindow(caller);
+    EXPECT_TRUE(nameBoxReady) << "keys typed at once must reach the file name";
+    const RECT callerRect{500, 400, 853, 782};
+    const RECT expected = CentreOver(opened, callerRect);
+    EXPECT_EQ(opened.left, expected.left);
+    EXPECT_EQ(opened.top, expected.top);
+    EXPECT_TRUE(laidOutInSub);
+    EXPECT_TRUE(laidOutBack);
 }
 
 // A 60 x 40 picture of one colour, as a BMP file.

@@ -125,6 +125,8 @@ bool AcceptPrintDialog(DWORD thread) {
     if (ok == nullptr) {
         return false;
     }
-    PostMessageW(ok, BM_CLICK, 0, 0);
+    // Told to the dialog as the button itself tells it: a BM_CLICK goes through the mouse, which a dialog that is
+    // not the active window may not take.
+    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(ok));
     return true;
 }

@@ -114,7 +114,7 @@ TEST_F(TSettingsAndDialogsTest, MessageDialogOffersTheButtonsAskedForAndAnswersW
         KillTimer(nullptr, timer);
         EXPECT_EQ(shown, L"Overwrite the file?");
         if (run.Clicked != nullptr) {
-            EXPECT_EQ(captions, (std::vector<std::wstring>{L"&Yes", L"&No", L"Cancel", L"Yes to &all", L"N&o to all"}));
+            EXPECT_EQ(captions, (std::vector<std::wstring>{L"&Yes", L"&No", L"Cancel", L"N&o to all", L"Yes to &all"}));
         }
     }
 }

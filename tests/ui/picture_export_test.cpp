@@ -1,11 +1,15 @@
 #include "list_window_fixture.h"
 
 #include "core/win/shared_state.h"
+#include "core/win/system_messages.h"
+#include "support/narrow_text.h"
 #include "toolkit/button.h"
 #include "toolkit/check_box.h"
+#include "toolkit/dialogs.h"
 #include "toolkit/edit.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/threads.h"
+#include "ui/main/dpi_scaling.h"
 #include "ui/main/picture_export.h"
 #include "ui/progress_window.h"
 #include "ui/save_picture_window.h"
@@ -177,6 +181,44 @@ TEST_F(TPictureExportTest, PreviewFollowsTheWindowsOptions) {
     EXPECT_EQ(result.ErrorCode, 0);
 }
 
+TEST_F(TPictureExportTest, TheBoxesAndButtonsLieClearOfEachOtherAtEveryScale) {
+    std::vector<TControl*> controls{&Save->CheckBoxAutoSave(), &Save->ButtonSave(), &Save->ButtonClose(),
+                                    &Save->SpeedButtonColor(), &Save->Edit1()};
+    for (int number = 1; number <= 13; ++number) {
+        controls.push_back(&Save->Box(number));
+    }
+    // The window is laid out for 96 dpi; the "dpi" setting scales every length by new/old.
+    for (const int dpi : {96, 120, 144}) {
+        const auto scaled = [dpi](const TControl& control) {
+            const auto length = [dpi](int value) { return ScaleLength(value, dpi, 96); };
+            return RECT{length(control.Left()), length(control.Top()), length(control.Left() + control.Width()),
+                        length(control.Top() + control.Height())};
+        };
+        for (std::size_t a = 0; a < controls.size(); ++a) {
+            for (std::size_t b = a + 1; b < controls.size(); ++b) {
+                const RECT first = scaled(*controls[a]);
+                const RECT second = scaled(*controls[b]);
+                RECT common{};
+                EXPECT_FALSE(IntersectRect(&common, &first, &second))
+                    << Narrow(controls[a]->Name) << " and " << Narrow(controls[b]->Name) << " at " << dpi << " dpi";
+            }
+        }
+    }
+}
+
+TEST_F(TPictureExportTest, TheBackgroundColourComesFromTheColourDialogThatTheMainWindowShares) {
+    TColorDialog shared;
+    Window->Parts().ColorDialog = &shared;
+    const TFormPtr<TWinSaveBitmap> save = CreateForm<TWinSaveBitmap>(Window->Parts(), *Export, L"");
+    EXPECT_EQ(&save->ColorDialog(), &shared);
+    shared.Color = RGB(1, 2, 3);
+    // The right button held over the colour button puts the default back, in the window and in the dialog.
+    save->SpeedButtonColor().MouseMove(TShiftState::Right, 1, 1);
+    EXPECT_EQ(shared.Color, DefaultSavepicColor);
+    EXPECT_EQ(save->Options().BackColor, DefaultSavepicColor);
+    Window->Parts().ColorDialog = nullptr;
+}
+
 TEST_F(TPictureExportTest, OneFileWritesTheChosenTypeAndSize) {
     Select({L"zero.ies"});
     ShowSave();
@@ -253,6 +295,7 @@ TEST_F(TPictureExportTest, TypeThatRenamesTheTargetAsksFirst) {
     Select({L"zero.ies"});
     ShowSave();
     Save->CheckBoxAutoSave().SetChecked(false);
+    Window->Find<TCheckBox>(L"CheckBoxMessages")->SetChecked(true);
     Scratch.Write(L"out\\a.png", "old");
     DialogName = Out + L"a.bmp";
     DialogIndex = 2;
@@ -263,10 +306,12 @@ TEST_F(TPictureExportTest, TypeThatRenamesTheTargetAsksFirst) {
     EXPECT_EQ(Scratch.Read(L"out\\a.png"), "old");
     EXPECT_EQ(Save->LastResult().ErrorCode, ErrorCodes::OverwriteDeclined);
     EXPECT_TRUE(Save->Visible());
+    EXPECT_TRUE(Messages.empty()) << "a declined overwrite is no error: " << Narrow(Messages.front());
 
     Answers = {TModalResult::Yes};
     Save->ButtonSave().Click();
     EXPECT_EQ(Scratch.Read(L"out\\a.png").substr(1, 3), "PNG");
+    EXPECT_EQ(Messages.size(), 1u) << "a written file is reported";
 
     // Overwriting without confirmation asks nothing.
     ShowSave();
@@ -274,6 +319,25 @@ TEST_F(TPictureExportTest, TypeThatRenamesTheTargetAsksFirst) {
     Questions.clear();
     Save->ButtonSave().Click();
     EXPECT_TRUE(Questions.empty());
+}
+
+TEST_F(TPictureExportTest, AFileThatWasReadButIsNotValidGoesThroughTheDialogAndItsOutcomeIsShown) {
+    // Selected without becoming the current file, which would report its fault at once.
+    Select({L"zero.ies", L"bad.ies"});
+    View().SetSelected(RowOf(L"zero.ies"), false);
+    Window->Find<TCheckBox>(L"CheckBoxMessages")->SetChecked(true);
+    DialogName = Out + L"bad.png";
+    DialogIndex = 2;
+    TSaveDialogParams request = Save->SaveRequest();
+    request.Size = 40;
+    TResultPair result;
+    Export->ExportSelected(request, result);
+    EXPECT_EQ(SaveDialogs, 1);
+    // The picture of an invalid record has its grid and legend and no curve.
+    EXPECT_EQ(result.ErrorCode, 0);
+    EXPECT_EQ(FileBytes(Out + L"bad.png").substr(1, 3), "PNG");
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], ResultCodeText(result));
 }
 
 TEST_F(TPictureExportTest, SeveralFilesAskBeforeEachOverwrite) {
@@ -318,8 +382,8 @@ TEST_F(TPictureExportTest, SeveralFilesAskBeforeEachOverwrite) {
     EXPECT_EQ(PictureDialogPref().FilterIndex, 1);
 }
 
-TEST_F(TPictureExportTest, UnreadableFileCountsAsFailed) {
-    // The unreadable file is selected without becoming the current one, which would report it at once.
+TEST_F(TPictureExportTest, AnInvalidFileAmongSeveralIsDrawnAsTheOthersAndCountedByItsOutcome) {
+    // The invalid file is selected without becoming the current one, which would report it at once.
     Select({L"zero.ies", L"bad.ies"});
     TSaveDialogParams request = Save->SaveRequest();
     request.AskOverwrite = false;
@@ -328,9 +392,18 @@ TEST_F(TPictureExportTest, UnreadableFileCountsAsFailed) {
     TResultPair result;
     Export->ExportSelected(request, result);
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], L"1 of 2 file(s) processed (1 failed, 0 skipped).");
+    EXPECT_EQ(Messages[0], L"2 file(s) processed successfully.");
     EXPECT_TRUE(Scratch.Has(L"out\\zero.png"));
-    EXPECT_FALSE(Scratch.Has(L"out\\bad.png"));
+    EXPECT_EQ(FileBytes(Out + L"bad.png").substr(1, 3), "PNG") << "its grid and legend, without a curve";
+
+    // A drawing that fails is a skipped file.
+    request.SaveProc = [](int, const std::wstring&, int, const tIES& ies, bool, TResultPair& outcome) {
+        outcome = {ies.Invalid ? ErrorCodes::DrawPhotometric : 0, 0};
+    };
+    Messages.clear();
+    Export->ExportSelected(request, result);
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0], L"1 of 2 file(s) processed (1 skipped).");
 }
 
 TEST_F(TPictureExportTest, CancelStopsAfterTheCurrentFile) {

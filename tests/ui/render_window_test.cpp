@@ -315,14 +315,38 @@ TEST_F(TRenderWindowTest, TheResolutionBoxAndSliderFollowEachOther) {
     MakeWindow();
     Window->Resolution().SetPosition(20);
     EXPECT_EQ(Window->EditRes().Text(), L"100");
+    // A typed or pasted number moves the slider and stays as it is: the picture gets the size that the box shows.
     Window->EditRes().SetText(L"1050");
     EXPECT_EQ(Window->Resolution().Position(), 11);
-    EXPECT_EQ(Window->EditRes().Text(), L"1000");
-    // The hints follow the text that the box ends with.
-    EXPECT_EQ(Window->EditRes().Hint, L"Resolution 1000x1000");
-    // A number that keeps the position stays as typed.
-    Window->EditRes().SetText(L"1020");
-    EXPECT_EQ(Window->EditRes().Text(), L"1020");
+    EXPECT_EQ(Window->EditRes().Text(), L"1050");
+    EXPECT_EQ(Window->EditRes().Hint, L"Resolution 1050x1050");
+    Window->EditRes().SetText(L"80");
+    EXPECT_EQ(Window->Resolution().Position(), 20);
+    EXPECT_EQ(Window->EditRes().Text(), L"80");
+    // A reset button, and hiding and showing the window, leave it too.
+    Window->Button(L"SpeedButtonBright").Click();
+    Window->Hide();
+    Window->Show();
+    EXPECT_EQ(Window->EditRes().Text(), L"80");
+    // The slider moved by the user writes its own size.
+    Window->Resolution().SetPosition(5);
+    EXPECT_EQ(Window->EditRes().Text(), L"1600");
+}
+
+TEST_F(TRenderWindowTest, TheCustomColoursAreThoseOfTheSharedColourDialogAndAreSavedFromIt) {
+    WriteSettings("Ver=200\r\nCusCol=ABCDEF\r\n");
+    TColorDialog shared;
+    TRenderWindowLinks links = Links();
+    links.ColorDialog = &shared;
+    Window = CreateForm<TRenderWindow>(std::move(links));
+    EXPECT_EQ(&Window->ColorDialog(), &shared);
+    EXPECT_EQ(shared.CustomColors[0], 0xABCDEFu);
+    EXPECT_EQ(shared.CustomColors[1], 0x7F7F7Fu) << "a missing piece";
+    // A colour kept in the dialog by the other window that uses it.
+    shared.CustomColors[1] = 0x123456;
+    Window.reset();
+    const std::string written = FileBytes(SettingsPath);
+    EXPECT_NE(written.find("CusCol=ABCDEF123456"), std::string::npos) << written;
 }
 
 TEST_F(TRenderWindowTest, SavingHandsTheExportARequestThatWritesPicturesOfTheRecordsItIsGiven) {

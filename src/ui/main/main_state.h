@@ -27,6 +27,7 @@ class TConversions;
 class TMagnifier;
 class TOptionsPanel;
 class TDpiScaling;
+class TColorDialog;
 class TPrinting;
 class TMaxIntegration;
 class TServerLink;
@@ -157,4 +158,6 @@ struct TMainParts {
     // The windows beside the main one; none in a window made without the desktop.
     TRenderWindow* Render = nullptr;
     TCompareWin* Compare = nullptr;
+    // The colour dialog that the render window and the save-picture window share, with its custom colours.
+    TColorDialog* ColorDialog = nullptr;
 };

@@ -26,6 +26,7 @@ class TMaxIntegration;
 class TPictureExport;
 class TWinSaveBitmap;
 class TServerLink;
+class TColorDialog;
 
 // The main window's frame: it makes every control of the layout and lays out what the layout itself moves (splitters,
 // folding option boxes). What the controls do belongs to the classes beside this one, which find the controls here.
@@ -185,6 +186,7 @@ private:
     std::unique_ptr<TPrinting> printing_;
     std::unique_ptr<TMaxIntegration> maxIntegration_;
     std::unique_ptr<TServerLink> serverLink_;
+    std::unique_ptr<TColorDialog> colorDialog_;
     TFormPtr<TRenderWindow> renderWindow_;
     TFormPtr<TCompareWin> compareWindow_;
     std::unique_ptr<TPictureExport> pictureExport_;

@@ -26,10 +26,6 @@ constexpr UINT_PTR ExportTypeSubclassId = 1;
 constexpr std::uint32_t DialogFlagsUsed = DialogFlags::RestorePosition | DialogFlags::RestoreSize |
                                           DialogFlags::KeepPreviewWidth | DialogFlags::CycleBackground;
 
-bool Readable(const TiesData& data) {
-    return data.State == TLoadState::Parsed && !data.Ies.Invalid;
-}
-
 RECT ChildRect(HWND dialog, HWND child) {
     RECT rect{};
     GetWindowRect(child, &rect);
@@ -210,11 +206,12 @@ void TPictureExport::ExportSelected(const TSaveDialogParams& params, TResultPair
     }
     const bool showMessages = Checked(L"CheckBoxMessages");
     const TDialogUserPref* pref = params.UserPref;
+    // The dialogs, questions and the progress are owned by the program's own window, which stands below a window
+    // that stays on top; they come in front of it while they are up.
+    const TStayOnTopPause inFront;
     if (rows.size() == 1) {
         const TiesData& data = *rows.front()->Data;
-        if (!Readable(data)) {
-            // Nothing can be drawn of it; the window stays open.
-            TErrorHelper::SetResultCode(result, ErrorCodes::DrawPhotometric);
+        if (data.State != TLoadState::Parsed) {
             return;
         }
         const std::wstring start = pref != nullptr && !pref->Folder.empty() ? pref->Folder : list.FolderPath();
@@ -284,7 +281,8 @@ void TPictureExport::ExportSingleFile(const TiesData& data, const std::wstring& 
     const bool renamed = !SameNameIgnoringCase(target, name);
     const TOverwriteMode mode = renamed && params.AskOverwrite ? TOverwriteMode::Ask : TOverwriteMode::YesToAll;
     ConfirmOverwrite(target, index, data.Ies, mode, false, params, result);
-    if (showMessages) {
+    // A declined overwrite was the user's own answer; it has nothing to report.
+    if (showMessages && result.ErrorCode != ErrorCodes::OverwriteDeclined) {
         ShowMessage(params.Owner, params.Title, ResultCodeText(result));
     }
 }
@@ -368,8 +366,8 @@ void TPictureExport::ExportToFolder(std::vector<TiesData> files, const ITEMIDLIS
 void TPictureExport::ExportFileWorker(TRun& run, std::size_t item, TPbThread& thread) {
     TWorkerParams& worker = run.Worker;
     const TiesData& data = run.Files[item];
-    if (!Readable(data)) {
-        ++worker.Failed;
+    // A file that could not be read is passed over; one read as invalid is drawn as any other.
+    if (data.State != TLoadState::Parsed) {
         return;
     }
     const std::wstring target = worker.DestFolder + ChangeFileExtW(data.FileName, worker.Ext);

@@ -31,6 +31,9 @@ void TMainWindow::MakeSideWindows() {
         }
     };
     render.SettingsPath = options_.SettingsPath;
+    colorDialog_ = std::make_unique<TColorDialog>();
+    parts_->ColorDialog = colorDialog_.get();
+    render.ColorDialog = colorDialog_.get();
     render.ExportSelected = [this](const TSaveDialogParams& params, TResultPair& result) {
         pictureExport_->ExportSelected(params, result);
     };
