@@ -9,7 +9,6 @@
 #include "core/text_codes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -128,12 +127,9 @@ std::string TwoDecimals(double value) {
     return RoundToStr(2, false, value);
 }
 
-std::string Today() {
-    const auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    const std::chrono::year_month_day date(days);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+std::string DateText(const TCalendarDate& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
     return text;
 }
 
@@ -189,6 +185,11 @@ std::optional<TLdtLayout> PlanLdtLayout(const tIES& ies) {
 
 std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const std::wstring& targetName,
                         double totalFlux, double downwardFlux) {
+    return LdtFileText(data, layout, targetName, totalFlux, downwardFlux, LocalToday());
+}
+
+std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const std::wstring& targetName,
+                        double totalFlux, double downwardFlux, const TCalendarDate& written) {
     const tIES& ies = data.Ies;
     const auto info = [&](int line) { return line < static_cast<int>(data.Info.size()) ? data.Info[line] : ""; };
     std::string text;
@@ -214,7 +215,7 @@ std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const st
     line(info(InfoLuminaire));
     line(info(InfoLuminaireCatalog));
     line(WideToAnsi(targetName));
-    line(Today() + " Candorix 3.6");
+    line(DateText(written) + " Candorix 3.6");
     line(TwoDecimals(length));
     line(width);
     line(height);
