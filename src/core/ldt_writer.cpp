@@ -155,17 +155,19 @@ std::optional<TLdtLayout> PlanLdtLayout(const tIES& ies) {
         layout.Rows = {0};
         return layout;
     }
-    const double span = h.back() - h.front();
     std::vector<TCPlane> circle;
-    if (span > 180) {
+    const TStoredPart part = StoredPart(h);
+    if (part == TStoredPart::Other) {
+        // Planes that reach no further than a half stand for nothing beyond themselves: they do not close a circle.
+        if (h.back() - h.front() <= 180) {
+            return std::nullopt;
+        }
         layout.Isym = 0;
         circle = FullCircle(h, 0);
     } else {
-        // A half must reach from one side of its mirror line to the other, a quarter from one edge to the next.
-        const bool quarter = span <= 90;
-        if (span != (quarter ? 90 : 180)) {
-            return std::nullopt;
-        }
+        // The indicator names the mirror line: a half whose line is C0-C180 is 2, C90-C270 is 3, a quarter between
+        // C0-C180 and C90-C270 is 4. A half or a quarter mirrored about any other line is written whole.
+        const bool quarter = part == TStoredPart::Quarter;
         circle = FullCircle(h, quarter ? 2 : 1);
         const double axis = std::fmod(Normalized(h.front()), quarter ? 90.0 : 180.0);
         layout.Isym = quarter ? (axis == 0 ? 4 : 0) : (axis == 0 ? 2 : axis == 90 ? 3 : 0);
