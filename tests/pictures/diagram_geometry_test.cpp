@@ -3,10 +3,15 @@
 #include "pictures/compute/diagram_geometry.h"
 #include "support/light_grid.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -104,10 +109,10 @@ TEST(DiagramGeometry, LuminousShapes) {
         int Cell;
     };
     const TCase cases[] = {
-        {2, -0.5, -0.5, 0, "Circle", "D=500 mm", "13", 15},
+        {2, -0.5, -0.5, 0, "Circle", "D=500 mm", "28", 15},
         {1, 0.3, 0.6, 0, "Rect", "0.3x0.6 ft", "16", 18},
-        {2, 0, 0, 0, "Point", "", "09", 8},
-        {2, -0.5, 0.4, 0, "", "-500x400x0 mm", "26", 26},
+        {2, 0, 0, 0, "Point", "", "09", 9},
+        {2, -0.5, 0.4, 0, "", "-500x400x0 mm", "26", 10},
         {2, 0.2, 1.2, 0.05, "Box", "200x1200x50 mm", "20", 22},
         {2, -0.1, 0, 0.3, "Vertical cylinder", "D=100 H=300 mm", "21", 23},
     };
@@ -117,6 +122,39 @@ TEST(DiagramGeometry, LuminousShapes) {
         EXPECT_EQ(dims.DimensionText, test.Text);
         EXPECT_EQ(dims.IconId, test.Icon);
         EXPECT_EQ(dims.IconNumber, test.Cell);
+    }
+}
+
+// Every opening shows an icon of its own: one per shape, in the strip and among the metafiles alike, and none that
+// another legend line, sign or corner icon shows.
+TEST(DiagramGeometry, EveryOpeningHasAnIconOfItsOwn) {
+    const std::set<int> otherCells{0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 26, 27, 28};
+    const std::set<std::string> otherIds{"01", "02", "03", "04", "05", "06", "07", "08",
+                                         "10", "11", "12", "13", "24", "25", "27"};
+    std::map<std::string, std::pair<std::string, int>> byShape;
+    std::set<std::string> ids;
+    std::set<int> cells;
+    for (const double w : {-0.5, 0.0, 0.5}) {
+        for (const double l : {-0.5, -0.4, 0.0, 0.5}) {
+            for (const double h : {-0.5, 0.0, 0.5}) {
+                const TIESDims dims = LuminousShapeInfo(2, w, l, h);
+                SCOPED_TRACE(dims.ShapeName.empty() ? "unclassified" : dims.ShapeName);
+                EXPECT_FALSE(otherIds.contains(dims.IconId)) << dims.IconId;
+                EXPECT_FALSE(otherCells.contains(dims.IconNumber)) << dims.IconNumber;
+                const auto [known, added] = byShape.emplace(dims.ShapeName, std::pair{dims.IconId, dims.IconNumber});
+                EXPECT_EQ(known->second, std::pair(dims.IconId, dims.IconNumber));
+                if (added) {
+                    EXPECT_TRUE(ids.insert(dims.IconId).second) << dims.IconId;
+                    EXPECT_TRUE(cells.insert(dims.IconNumber).second) << dims.IconNumber;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(byShape.size(), 13u); // 12 shapes and the unclassified opening
+    // High-quality icons draw from metafiles, which the program must carry for every id.
+    for (const std::string& id : ids) {
+        const std::wstring name = L"ICONS16_201" + std::wstring(id.begin(), id.end());
+        EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), name.c_str(), L"RCDATA"), nullptr) << id;
     }
 }
 
