@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -85,6 +86,19 @@ TEST(DiagramGeometry, OppositeAndCrossPlanes) {
     EXPECT_EQ(planes.C, 12);
     EXPECT_EQ(ChooseDiagramPlanes(turned, 13, dmScreen, true).A, -1);
     EXPECT_EQ(ChooseDiagramPlanes(turned, 3, dmScreen, true).C, -1);
+
+    // Without a plane 90 degrees on, the cross pair is the first plane and its opposite, in screen pictures and
+    // thumbnails alike, so that the cross curve is drawn and the bracketed beam width is that pair's.
+    const auto beam = [](double h, double v) { return std::max(0.0, 1000 - v * (50 + h) / 3); };
+    const tIES narrow = LightTable(1, Angles(0, 90, 5), Angles(0, 60, 30), beam);
+    for (const TDiagramMode mode : {dmScreen, dmThumbnail}) {
+        const TDiagramPlanes noCross = ChooseDiagramPlanes(narrow, 0, mode, true);
+        EXPECT_EQ(noCross.C, 0) << mode;
+        EXPECT_EQ(noCross.D, OppositePlane(narrow, 0, true)) << mode;
+    }
+    const TDiagramPlanes noCross = ChooseDiagramPlanes(narrow, 0, dmScreen, true);
+    EXPECT_NEAR(BeamAngleFWHM(narrow, noCross.C, noCross.D, true), BeamAngleFWHM(narrow, 0, noCross.D, false), 1e-9);
+    EXPECT_GT(BeamAngleFWHM(narrow, noCross.C, noCross.D, true), 0);
 }
 
 TEST(DiagramGeometry, BeamWidthAtHalfMaximum) {

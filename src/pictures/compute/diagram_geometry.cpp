@@ -102,14 +102,12 @@ TDiagramPlanes ChooseDiagramPlanes(const tIES& ies, int planeIndex, TDiagramMode
     const bool typeC = ies.PhotType == 1;
     planes.B = OppositePlane(ies, planes.A, typeC);
     if (planes.A == zero && (ortho || mode == dmThumbnail)) {
+        // The plane 90 degrees on, or the first plane when the table has none: the cross curve and the bracketed
+        // beam width then show that pair.
         const double across = ies.HAngles[static_cast<std::size_t>(planes.A)] + 90;
-        for (std::size_t i = 0; i < ies.HAngles.size(); ++i) {
-            if (ies.HAngles[i] == across) {
-                planes.C = static_cast<int>(i);
-                planes.D = OppositePlane(ies, planes.C, typeC);
-                break;
-            }
-        }
+        const auto found = std::find(ies.HAngles.begin(), ies.HAngles.end(), across);
+        planes.C = found == ies.HAngles.end() ? 0 : static_cast<int>(found - ies.HAngles.begin());
+        planes.D = OppositePlane(ies, planes.C, typeC);
     }
     return planes;
 }
