@@ -23,6 +23,27 @@ TEST(DiagramGeometry, RoundDivRoundsHalvesUp) {
     EXPECT_EQ(RoundDiv(2400, 326), 7u);
     EXPECT_THROW(RoundDiv(1, 0), std::domain_error);
     EXPECT_EQ(Scaled(-11, {1200, 326, 4}), -40);
+    // Every scaled length of a picture, a divisor included for the half steps (a pen of 3/2, a font of 5/2).
+    struct TCase {
+        std::int32_t Length;
+        TPictureScale Scale;
+        std::int32_t Divisor;
+        std::int32_t Expected;
+    };
+    for (const TCase& c : {TCase{3, {300, 326, 1}, 2, 1},
+                           {3, {1200, 326, 4}, 2, 6},
+                           {-55, {1200, 326, 4}, 2, -101},
+                           {2, {4, 1, 4}, 1, 8},
+                           {0, {7, 3, 1}, 2, 0},
+                           {2147483647, {2, 1, 1}, 1, 2147483647}}) {
+        EXPECT_EQ(Scaled(c.Length, c.Scale, c.Divisor), c.Expected) << c.Length << " / " << c.Divisor;
+    }
+    EXPECT_THROW(Scaled(1, {1, 1, 1}, 0), std::domain_error);
+    // Rounding to pixels: halves to even, NaN to 0, and nothing beyond what a drawing call takes.
+    for (const auto& [value, expected] :
+         {std::pair{2.5, 2}, {3.5, 4}, {-2.5, -2}, {std::nan(""), 0}, {1e300, 100000000}}) {
+        EXPECT_EQ(Nearest(value), expected) << value;
+    }
 }
 
 TEST(DiagramGeometry, PolarPointsLieWhereTheAnglesPoint) {

@@ -35,11 +35,6 @@ T& Named(const TMainWindow& window, const wchar_t* name) {
     return *control;
 }
 
-// Rounding as everywhere in the program: to the nearest, halves to even.
-int Nearest(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
-
 // The snapshot as the lens reads it: its DC, and its pixel rows when it kept them.
 struct TLensSource {
     HDC Dc = nullptr;
