@@ -26,7 +26,7 @@ inline TiesData ReadText(const std::wstring& name, std::string_view text) {
     return data;
 }
 
-// The keyword lines of an IES text before its TILT line, without the program's change line: the six that every
+// The keyword lines of an IES text before its TILT line, without this program's change line: the six that every
 // writer names come as "KEY value" in sorted order (writers put them in an order of their own), then every other
 // line as it stands, in file order.
 inline std::vector<std::string> KeywordLines(std::string_view text) {
@@ -44,7 +44,8 @@ inline std::vector<std::string> KeywordLines(std::string_view text) {
             break;
         }
         const std::size_t close = line.find(']');
-        if (line.empty() || line.front() != '[' || close == std::string::npos || upper.rfind("[_CHANGED]", 0) == 0) {
+        const bool ownChange = upper.rfind("[_CHANGED]", 0) == 0 && line.find("Brimwald") != std::string::npos;
+        if (line.empty() || line.front() != '[' || close == std::string::npos || ownChange) {
             continue;
         }
         const std::string key = upper.substr(1, close - 1);

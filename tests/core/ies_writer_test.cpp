@@ -101,10 +101,11 @@ TEST(IesWriter, SavesAndReportsFailures) {
 // ones without a place in the record after the six that it names.
 TEST(IesWriter, KeepsEveryKeywordLine) {
     const TScratchFolder folder;
-    const std::string rotated = "IESNA:LM-63-2002\r\n[TEST]R-7\r\n[TESTLAB]Our own lab\r\n[ISSUEDATE]01-JAN-2025\r\n"
-                                "[MANUFAC]Maker\r\n[DISTRIBUTION]Wide\r\n[MORE]first\r\n[MORE]second\r\n"
-                                "[_ANYTHING]kept as well\r\nTILT=NONE\r\n1 1000 1 3 3 1 2 0 0 0\r\n1 1 10\r\n"
-                                "0 45 90\r\n90 180 270\r\n100 50 0\r\n90 40 0\r\n80 30 0\r\n";
+    const std::string rotated =
+        "IESNA:LM-63-2002\r\n[TEST]R-7\r\n[TESTLAB]Our own lab\r\n[ISSUEDATE]01-JAN-2025\r\n"
+        "[MANUFAC]Maker\r\n[DISTRIBUTION]Wide\r\n[MORE]first\r\n[MORE]second\r\n"
+        "[_ANYTHING]kept as well\r\n[_CHANGED] by another tool\r\nTILT=NONE\r\n1 1000 1 3 3 1 2 0 0 0\r\n1 1 10\r\n"
+        "0 45 90\r\n90 180 270\r\n100 50 0\r\n90 40 0\r\n80 30 0\r\n";
     struct TCase {
         const wchar_t* Name;
         std::string Text;
