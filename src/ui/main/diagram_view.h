@@ -66,6 +66,15 @@ public:
     void CheckBoxAbsPhotometricClick();
     void CheckBoxCalcFluxClick();
 
+    // The values that the diagram on the paint box published when it was drawn (the value at its full radius and the
+    // margin outside it), which the read-out goes by. Held here because every diagram drawn outside a thumbnail
+    // publishes them anew, and the read-out must go by the picture that the paint box shows.
+    struct TPublishedScale {
+        double MaxValue = 0;
+        int Margin = 1;
+    };
+    TPublishedScale PaintBoxScale() const { return paintBoxScale_; }
+
     // The slider position of the last redraw that the slider caused; the settings put it at the slider's minimum.
     int LastDrawnPlane = 0;
     // Where an Alt drag on the paint box started, in the magnifier's slider units plus the mouse's Y.
@@ -97,4 +106,5 @@ private:
     TSpeedButton& ortho_;
     // The paint box's device context while a picture is drawn on it, else null.
     HDC paintBoxDc_ = nullptr;
+    TPublishedScale paintBoxScale_;
 };
