@@ -113,6 +113,7 @@ private:
     void FreeSideWindows();
     void WireLifecycle();
     void FormCreate();
+    void ApplyLoadedOptions();
     void FormShow();
     void FormClose(TCloseAction& action);
     void FormDestroy();
