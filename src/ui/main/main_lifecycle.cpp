@@ -13,6 +13,7 @@
 #include "pictures/bitmap_holders.h"
 #include "pictures/picture_pipeline.h"
 #include "pictures/polar_diagram.h"
+#include "shell/item_id_lists.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit.h"
@@ -25,6 +26,7 @@
 #include "ui/main/diagram_view.h"
 #include "ui/main/dpi_scaling.h"
 #include "ui/main/folder_navigation.h"
+#include "ui/main/list_input.h"
 #include "ui/main/options_panel.h"
 #include "ui/main/server_link.h"
 #include "ui/main/settings.h"
@@ -160,6 +162,8 @@ void TMainWindow::FormCreate() {
         ReleaseDC(nullptr, screen);
     }
     folderListView_->SetItemCount(0);
+    // The shell's enumerations and prompts belong to the program's window.
+    SetShellOwnerWindow(Application().Handle());
     if (!options_.SettingsPath.empty()) {
         // The texts of the "About" box are the program's own, whatever the file holds for them.
         std::vector<std::pair<TEdit*, std::wstring>> aboutTexts;
@@ -168,7 +172,15 @@ void TMainWindow::FormCreate() {
                 aboutTexts.emplace_back(edit, edit->Text());
             }
         }
-        settings_->Load();
+        try {
+            settings_->Load();
+        } catch (...) {
+            // Not a bad value, which the load takes in its stride: what was read before stays, the form's own values
+            // stand for the rest, and the creation goes on.
+            if (settings_->OnReadError) {
+                settings_->OnReadError();
+            }
+        }
         for (const auto& [edit, text] : aboutTexts) {
             edit->SetText(text);
         }
@@ -177,6 +189,7 @@ void TMainWindow::FormCreate() {
     SetupHints();
     LoadHandCursors();
     state_.ListedNode = nullptr;
+    ApplyLoadedOptions();
     state_.TreeChangeEnabled = true;
     ProbeSystem();
     navigation_->ButtonCreateTreeClick();
@@ -186,6 +199,22 @@ void TMainWindow::FormCreate() {
     diagram_->InitOptions();
     if (options_.Desktop) {
         MakeSideWindows();
+    }
+}
+
+void TMainWindow::ApplyLoadedOptions() {
+    // The handlers of the options that the load set without running them.
+    if (const auto* always = Find<TCheckBox>(L"CheckBoxAlways"); always != nullptr && !always->Checked()) {
+        input_->ButtonHideClick();
+    }
+    input_->CheckBoxMessagesClick();
+    if (auto* favourites = Find<TCheckBox>(L"CheckBoxFavs")) {
+        favourites->Click();
+    }
+    // Enter in the hover time's box applies its text to the list.
+    if (auto* hover = Find<TEdit>(L"EditHoverTime"); hover != nullptr && hover->OnKeyDown) {
+        WORD key = VK_RETURN;
+        hover->OnKeyDown(*hover, key, TShiftState::None);
     }
 }
 
