@@ -19,8 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -241,6 +243,44 @@ TEST_F(TThumbnailsTest, APageDrawnAtOnceLooksAsDrawnRowByRowAndFollowsTheCaption
         EXPECT_EQ(Thumbs().Counts().Drawn, drawn) << "the pictures stay in their slots";
         const std::vector<std::uint8_t> shown = Screen();
         EXPECT_TRUE(shown == freshlyMeasured());
+    }
+}
+
+TEST_F(TThumbnailsTest, TheCellsLieAtTheSpacingThatTheCaptionsNeed) {
+    const TScratchFolder scratch;
+    for (int i = 0; i < 12; ++i) {
+        scratch.Write(L"lamp of a name long enough for three lines " + std::to_wstring(i) + L".ies", IesText);
+    }
+    ListFolder(scratch.Path());
+    // The list has been laid out and painted in its own style before, as at every start.
+    Paint();
+    const auto pitches = [&] {
+        const RECT first = View().ItemRect(0, LVIR_ICON);
+        const RECT right = View().ItemRect(1, LVIR_ICON);
+        RECT client{};
+        GetClientRect(View().Handle(), &client);
+        const int across = std::max(1, static_cast<int>(client.right / std::max(1L, right.left - first.left)));
+        const RECT below = View().ItemRect(across, LVIR_ICON);
+        return std::pair{static_cast<int>(right.left - first.left), static_cast<int>(below.top - first.top)};
+    };
+    for (const int view : {1, 2}) {
+        SCOPED_TRACE(view);
+        Thumbs().SetViewStyle(view);
+        Paint();
+        const DWORD spacing = View().ItemSpacing();
+        EXPECT_EQ(LOWORD(spacing), State().ThumbSize + State().ThumbBorder);
+        EXPECT_EQ(pitches(), std::pair(static_cast<int>(LOWORD(spacing)), static_cast<int>(HIWORD(spacing))));
+        // One caption line allowed in place of three: the rows close up.
+        State().List.NextCaptionLines();
+        State().List.NextCaptionLines();
+        Thumbs().UpdateCaptionSpacing();
+        Paint();
+        EXPECT_LT(HIWORD(View().ItemSpacing()), HIWORD(spacing));
+        EXPECT_EQ(pitches().second, static_cast<int>(HIWORD(View().ItemSpacing())));
+        State().List.NextCaptionLines();
+        State().List.NextCaptionLines();
+        Thumbs().SetViewStyle(0);
+        Paint();
     }
 }
 
