@@ -393,11 +393,12 @@ void SetFileIcon(TVirtualItem& row, const TFileIcons& icons) {
         return;
     }
     const bool changed = row.Data->State == TLoadState::Parsed && row.Data->Changed;
+    // Without a changed icon of its own (-1) a changed file shows the plain one.
     if (row.Data->Kind == TFileKind::Ies) {
-        row.SysIcon = changed ? icons.IesChanged : icons.Ies;
+        row.SysIcon = changed && icons.IesChanged >= 0 ? icons.IesChanged : icons.Ies;
         row.ImageIndex = changed ? ChangedIesImage : 0;
     } else if (row.Data->Kind == TFileKind::Ldt) {
-        row.SysIcon = changed ? icons.LdtChanged : icons.Ldt;
+        row.SysIcon = changed && icons.LdtChanged >= 0 ? icons.LdtChanged : icons.Ldt;
         row.ImageIndex = changed ? ChangedLdtImage : 0;
     }
 }
