@@ -6,6 +6,7 @@
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
 #include "toolkit/dib_surface.h"
+#include "toolkit/gdi_handles.h"
 #include "toolkit/list_view.h"
 #include "toolkit/panel.h"
 #include "toolkit/popup_menu.h"
@@ -281,6 +282,45 @@ TEST_F(TThumbnailsTest, TheCellsLieAtTheSpacingThatTheCaptionsNeed) {
         State().List.NextCaptionLines();
         Thumbs().SetViewStyle(0);
         Paint();
+    }
+}
+
+TEST_F(TThumbnailsTest, EveryFrameImageKeepsItsOutlineAndFaceAroundItsIcon) {
+    const TScratchFolder scratch;
+    scratch.Write(L"a.ies", IesText);
+    ListFolder(scratch.Path());
+    Window->Find<TCheckBox>(L"CheckBoxAA")->SetChecked(false);
+    Thumbs().SetViewStyle(1);
+    const HIMAGELIST images = Thumbs().ThumbImageList();
+    ASSERT_EQ(ImageList_GetImageCount(images), 6);
+    const int side = State().ThumbSize;
+    const auto colorAt = [](TDibSurface& surface, int x, int y) {
+        const std::uint8_t* pixel = surface.Bits() + y * surface.Stride() + x * 4;
+        return RGB(pixel[2], pixel[1], pixel[0]);
+    };
+    for (int image = 0; image < 6; ++image) {
+        SCOPED_TRACE(image);
+        TDibSurface drawn = TDibSurface::Create(side, side);
+        const TBrush under = SolidBrush(RGB(255, 0, 255));
+        const RECT all{0, 0, side, side};
+        FillRect(drawn.Dc(), &all, under.Get());
+        ImageList_Draw(images, image, drawn.Dc(), 0, 0, ILD_NORMAL);
+        // The corners and the middle of each edge are the outline; just inside it the face; the icon lies further in.
+        for (const POINT at : {POINT{0, 0}, POINT{side - 1, side - 1}, POINT{side / 2, 0}, POINT{0, side / 2}}) {
+            EXPECT_EQ(colorAt(drawn, at.x, at.y), GetSysColor(COLOR_BTNSHADOW));
+        }
+        EXPECT_EQ(colorAt(drawn, 3, 3), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(colorAt(drawn, side - 4, side / 2), GetSysColor(COLOR_BTNFACE));
+        int iconPixels = 0;
+        for (int y = side / 4; y < side * 3 / 4; ++y) {
+            for (int x = side / 4; x < side * 3 / 4; ++x) {
+                iconPixels += colorAt(drawn, x, y) != GetSysColor(COLOR_BTNFACE) ? 1 : 0;
+            }
+        }
+        // The four file kinds carry their icon; the bare frame none (the folder's depends on the tree).
+        if (image != 1) {
+            EXPECT_EQ(iconPixels > 0, image >= 2);
+        }
     }
 }
 

@@ -38,8 +38,7 @@ public:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_ = TBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bitmap_ = TBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
         old_ = SelectObject(dc_.Get(), bitmap_.Get());
     }
     ~TSquareBitmap() { Release(); }
@@ -48,6 +47,18 @@ public:
 
     HDC Dc() const { return dc_.Get(); }
     int Side() const { return side_; }
+    // GDI leaves the fourth byte 0. Once an icon is blended on, the image list takes that byte as alpha, and what GDI
+    // drew around the icon would vanish; so what is drawn so far is made opaque first.
+    void MakeOpaque() {
+        if (bits_ == nullptr) {
+            return;
+        }
+        GdiFlush();
+        auto* pixel = static_cast<std::uint8_t*>(bits_);
+        for (int count = side_ * side_; count > 0; --count, pixel += 4) {
+            pixel[3] = 255;
+        }
+    }
     // Ends the drawing; the bitmap is free for an image list afterwards.
     HBITMAP Release() {
         if (old_ != nullptr) {
@@ -62,6 +73,7 @@ private:
     int side_;
     TMemoryDC dc_;
     TBitmap bitmap_;
+    void* bits_ = nullptr;
     HGDIOBJ old_ = nullptr;
 };
 
@@ -274,6 +286,7 @@ void TThumbnails::BuildThumbImageList() {
         const TBrush frame = SolidBrush(outline);
         FrameRect(picture.Dc(), &square, frame.Get());
         if (sysIcon >= 0 && icons != nullptr) {
+            picture.MakeOpaque();
             ImageList_Draw(icons, sysIcon, picture.Dc(), std::abs(iconWidth - side) / 2,
                            std::abs(iconHeight - side) / 2, ILD_TRANSPARENT);
         }
