@@ -285,6 +285,55 @@ TEST_F(TThumbnailsTest, TheCellsLieAtTheSpacingThatTheCaptionsNeed) {
     }
 }
 
+TEST_F(TThumbnailsTest, AListRowShowsItsSelectionFocusedOrNot) {
+    const TScratchFolder scratch;
+    for (const wchar_t* name : {L"a.ies", L"b.ies", L"c.ies"}) {
+        scratch.Write(name, IesText);
+    }
+    ListFolder(scratch.Path());
+    Thumbs().SetViewStyle(0);
+    View().SetItemIndex(1);
+    struct TCase {
+        bool ListFocused;
+        int Row;
+        int Fill;
+        int Text;
+    };
+    const TCase cases[] = {
+        {true, 1, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT},
+        {false, 1, COLOR_BTNSHADOW, COLOR_HIGHLIGHTTEXT},
+        {false, 0, COLOR_WINDOW, COLOR_WINDOWTEXT},
+        {true, 2, COLOR_WINDOW, COLOR_WINDOWTEXT},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << test.Row << (test.ListFocused ? ", focused list" : ""));
+        if (test.ListFocused) {
+            View().SetFocus();
+        } else {
+            Window->FolderTreeView().SetFocus();
+        }
+        ASSERT_TRUE(PumpUntil([&] { return View().Focused() == test.ListFocused; }));
+        Paint();
+        const std::vector<std::uint8_t> shot = Screen();
+        RECT client{};
+        GetClientRect(View().Handle(), &client);
+        const auto colorAt = [&](int x, int y) {
+            const std::uint8_t* pixel = shot.data() + (static_cast<std::size_t>(y) * client.right + x) * 4;
+            return RGB(pixel[2], pixel[1], pixel[0]);
+        };
+        const RECT label = View().ItemRect(test.Row, LVIR_LABEL);
+        // Left of the caption the fill shows; within it, the text's colour.
+        EXPECT_EQ(colorAt(label.left + 1, (label.top + label.bottom) / 2), GetSysColor(test.Fill));
+        int textPixels = 0;
+        for (int y = label.top; y < label.bottom; ++y) {
+            for (int x = label.left + 2; x < label.left + 12; ++x) {
+                textPixels += colorAt(x, y) == GetSysColor(test.Text) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(textPixels, 0);
+    }
+}
+
 TEST_F(TThumbnailsTest, EveryFrameImageKeepsItsOutlineAndFaceAroundItsIcon) {
     const TScratchFolder scratch;
     scratch.Write(L"a.ies", IesText);

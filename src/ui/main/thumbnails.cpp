@@ -380,10 +380,6 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
     }
     TListDrawParams params;
     FillOptions(params);
-    // The list view keeps its own drawing of list rows.
-    if (params.ListStyle) {
-        return;
-    }
     defaultDraw = false;
     params.Canvas = dc;
     params.Row = &list.Item(index);
@@ -391,6 +387,11 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
     params.Focused = (state & LVIS_FOCUSED) != 0 && params.ListFocused;
     params.Hot = view_.HotItem() == index;
     params.IconRect = view_.ItemRect(index, LVIR_ICON);
+    if (params.ListStyle) {
+        params.LabelRect = view_.ItemRect(index, LVIR_LABEL);
+        DrawListRow(params);
+        return;
+    }
     params.LabelRect = LabelRect(index, *params.Row, state, params.IconRect);
     params.IsFile = index >= list.FileRowStart();
     // The cell is composed off-screen and copied in one operation, so that it does not flicker.
@@ -459,6 +460,74 @@ void TThumbnails::CustomDrawPage(HDC dc, bool& drawn) {
         CustomDrawItem(index, view_.ItemState(index, LVIS_SELECTED | LVIS_FOCUSED), dc, defaultDraw, &clip);
     }
     drawn = true;
+}
+
+void TThumbnails::DrawListRow(const TListDrawParams& params) {
+    RECT bounds{};
+    UnionRect(&bounds, &params.IconRect, &params.LabelRect);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // The row is composed off-screen and copied in one operation, so that the rows do not flicker.
+    if (!cellSurface_ || cellSurface_.Width() < width || cellSurface_.Height() < height) {
+        cellSurface_ = TDibSurface::Create(std::max(width, cellSurface_ ? cellSurface_.Width() : 0),
+                                           std::max(height, cellSurface_ ? cellSurface_.Height() : 0));
+    }
+    if (!cellSurface_) {
+        return;
+    }
+    const HDC dc = cellSurface_.Dc();
+    FillSolid(dc, RECT{0, 0, width, height}, RGB(255, 255, 255));
+    RECT icon = params.IconRect;
+    OffsetRect(&icon, -bounds.left, -bounds.top);
+    if (const HIMAGELIST small = GetSystemImageList(SHIL_SMALL); small != nullptr) {
+        int iconWidth = 16;
+        int iconHeight = 16;
+        ImageList_GetIconSize(small, &iconWidth, &iconHeight);
+        ImageList_Draw(small, params.Row->SysIcon, dc, icon.left, (icon.bottom - iconHeight) / 2, ILD_TRANSPARENT);
+    }
+
+    SelectCaptionFonts();
+    const bool underline = params.UnderlineCold || (params.Hot && params.UnderlineHot);
+    const HGDIOBJ oldFont = SelectObject(dc, underline ? underlinedFont_.Get() : captionFont_.Get());
+    const std::wstring& caption = params.Row->WideName;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    RECT label = params.LabelRect;
+    OffsetRect(&label, -bounds.left, -bounds.top);
+    label.right = std::min(label.right, label.left + extent.cx + 4);
+    COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    if (params.Selected) {
+        text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        FillSolid(dc, label, GetSysColor(params.ListFocused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
+    } else if (params.Hot && params.HandPoint) {
+        text = GetSysColor(COLOR_HOTLIGHT);
+    }
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, text);
+    TextOutW(dc, label.left + 2, label.top + (label.bottom - label.top - extent.cy) / 2, caption.c_str(),
+             static_cast<int>(caption.size()));
+    if (params.Focused) {
+        DrawFocusRect(dc, &label);
+    }
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
+    BitBlt(params.Canvas, bounds.left, bounds.top, width, height, dc, 0, 0, SRCCOPY);
+}
+
+void TThumbnails::SelectCaptionFonts() {
+    const HFONT viewFont = view_.FontHandle();
+    if (viewFont != captionFontSource_) {
+        LOGFONTW description{};
+        GetObjectW(viewFont, sizeof(description), &description);
+        captionFont_ = MakeFont(description);
+        description.lfUnderline = TRUE;
+        underlinedFont_ = MakeFont(description);
+        captionFontSource_ = viewFont;
+    }
 }
 
 RECT TThumbnails::LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon) {
@@ -573,15 +642,7 @@ void TThumbnails::DrawCaption(const TListDrawParams& params) {
     if (label.right <= label.left || label.bottom <= label.top || params.Row == nullptr) {
         return;
     }
-    const HFONT viewFont = view_.FontHandle();
-    if (viewFont != captionFontSource_) {
-        LOGFONTW description{};
-        GetObjectW(viewFont, sizeof(description), &description);
-        captionFont_ = MakeFont(description);
-        description.lfUnderline = TRUE;
-        underlinedFont_ = MakeFont(description);
-        captionFontSource_ = viewFont;
-    }
+    SelectCaptionFonts();
     const bool underline = params.UnderlineCold || (params.Hot && params.UnderlineHot);
     COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
     COLORREF back = GetSysColor(COLOR_WINDOW);

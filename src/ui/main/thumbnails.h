@@ -93,6 +93,10 @@ private:
     void CustomDrawPage(HDC dc, bool& drawn);
     RECT LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon);
     void FillOptions(TListDrawParams& params) const;
+    // A row of the list view: its small icon and its caption, with the selection filled in.
+    void DrawListRow(const TListDrawParams& params);
+    // The caption fonts follow the list view's font.
+    void SelectCaptionFonts();
     void DrawCell(TListDrawParams& params);
     void DrawThumbnail(TListDrawParams& params);
     void DrawPicture(const TListDrawParams& params, HDC target);
