@@ -62,6 +62,14 @@ TEST_F(TChangedIconsTest, EveryListThatTheFileListDrawsFromHoldsTheChangedIcons)
         }
     }
     EXPECT_NE(icons.IesChanged, icons.LdtChanged);
+    // The shell's own lists stay in step, so that the icons it adds later mean one picture in each of them.
+    SHFILEINFOW info{};
+    SHGetFileInfoW(Scratch.Path().c_str(), 0, &info, sizeof info, SHGFI_SYSICONINDEX);
+    const int length = ImageList_GetImageCount(GetSystemImageList(SHIL_SMALL));
+    for (const int size : {SHIL_LARGE, SHIL_EXTRALARGE, SHIL_SYSSMALL, SHIL_JUMBO}) {
+        SCOPED_TRACE(size);
+        EXPECT_EQ(ImageList_GetImageCount(GetSystemImageList(size)), length);
+    }
 }
 
 TEST_F(TChangedIconsTest, AConvertedFileWithoutAChangedIconYetGetsOneFromItself) {

@@ -8,6 +8,7 @@
 #include "ui/file_list_model.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -44,10 +45,24 @@ int PutShellIcons(const TShellIcons& icons, int existing) {
     }
     const HIMAGELIST extraLarge = GetSystemImageList(SHIL_EXTRALARGE);
     const TIconHandle large = ExtraLargeIcon(extraLarge, icons.Plain);
-    std::vector<TListIcon> put = {{GetSystemImageList(SHIL_SMALL), icons.Small.Get()},
-                                  {GetSystemImageList(SHIL_LARGE), icons.Large.Get()}};
-    if (large) {
-        put.push_back({extraLarge, large.Get()});
+    if (!large) {
+        return -1;
+    }
+    // The shell adds each icon it meets to all of its lists and takes one list's index for all; so all of them, the
+    // ones that this program does not draw from too, take ours, and stay in step.
+    const std::pair<int, HICON> sizes[] = {{SHIL_SMALL, icons.Small.Get()},
+                                           {SHIL_LARGE, icons.Large.Get()},
+                                           {SHIL_EXTRALARGE, large.Get()},
+                                           {SHIL_SYSSMALL, icons.Small.Get()},
+                                           {SHIL_JUMBO, large.Get()}};
+    std::vector<TListIcon> put;
+    for (const auto& [size, icon] : sizes) {
+        const HIMAGELIST list = GetSystemImageList(size);
+        const bool listed =
+            std::any_of(put.begin(), put.end(), [list](const TListIcon& entry) { return entry.List == list; });
+        if (list != nullptr && !listed) {
+            put.push_back({list, icon});
+        }
     }
     return PutAtOneIndex(put, existing);
 }
