@@ -373,13 +373,18 @@ void TThumbnails::FillOptions(TListDrawParams& params) const {
     }
 }
 
-void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip) {
+void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip,
+                                 const TListDrawParams* options) {
     TVirtualList& list = parts_.State.List;
     if (index < 0 || index >= list.Count() || !list.IsIdle()) {
         return;
     }
     TListDrawParams params;
-    FillOptions(params);
+    if (options != nullptr) {
+        params = *options;
+    } else {
+        FillOptions(params);
+    }
     defaultDraw = false;
     params.Canvas = dc;
     params.Row = &list.Item(index);
@@ -392,7 +397,7 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
         DrawListRow(params);
         return;
     }
-    params.LabelRect = LabelRect(index, *params.Row, state, params.IconRect);
+    params.LabelRect = LabelRect(index, *params.Row, state, params.IconRect, params.ListFocused);
     params.IsFile = index >= list.FileRowStart();
     // The cell is composed off-screen and copied in one operation, so that it does not flicker.
     RECT bounds{};
@@ -454,10 +459,13 @@ void TThumbnails::CustomDrawPage(HDC dc, bool& drawn) {
         labels_.clear();
         labelsLayout_ = layout;
     }
+    // The options hold for the whole page; the focus alone is a question to the server under Wine.
+    TListDrawParams options;
+    FillOptions(options);
     // Only the cells that the clip meets are drawn, and so only their files read.
     for (const int index : rows) {
         bool defaultDraw = true;
-        CustomDrawItem(index, view_.ItemState(index, LVIS_SELECTED | LVIS_FOCUSED), dc, defaultDraw, &clip);
+        CustomDrawItem(index, view_.ItemState(index, LVIS_SELECTED | LVIS_FOCUSED), dc, defaultDraw, &clip, &options);
     }
     drawn = true;
 }
@@ -530,9 +538,9 @@ void TThumbnails::SelectCaptionFonts() {
     }
 }
 
-RECT TThumbnails::LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon) {
+RECT TThumbnails::LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon, bool listFocused) {
     // The list view measures a focused caption in full, and may treat a selected one apart too.
-    const UINT key = (state & (LVIS_SELECTED | LVIS_FOCUSED)) | (view_.Focused() ? 0x10000U : 0U);
+    const UINT key = (state & (LVIS_SELECTED | LVIS_FOCUSED)) | (listFocused ? 0x10000U : 0U);
     const auto found = labels_.find(row.Id);
     RECT label{};
     if (found != labels_.end() && found->second.State == key && found->second.Caption == row.WideName) {
