@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -175,8 +176,12 @@ void TVirtualList::Sort(const std::function<bool(const TVirtualItem& a, const TV
         const auto first = view->begin() + (!view->empty() && view->front() == parentRow_ ? 1 : 0);
         const auto files =
             std::partition_point(first, view->end(), [](const TVirtualItem* row) { return row->NonFile; });
-        std::stable_sort(first, files, byRow);
-        std::stable_sort(files, view->end(), byRow);
+        // A list in order already, as after an earlier sort, costs one look instead of a sort.
+        for (const auto& [from, to] : {std::pair{first, files}, std::pair{files, view->end()}}) {
+            if (!std::is_sorted(from, to, byRow)) {
+                std::stable_sort(from, to, byRow);
+            }
+        }
     }
 }
 
