@@ -22,6 +22,7 @@
 #include "toolkit/paint_box.h"
 #include "toolkit/panel.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/changed_icons.h"
 #include "ui/main/context_menu.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/dpi_scaling.h"
@@ -115,20 +116,6 @@ TCursorHandle LoadHandCursor(const wchar_t* name) {
     }
     DestroyCursor(loaded);
     return made;
-}
-
-// The icon of a file type with the shortcut overlay, which marks files that carry our change line, added to a
-// system image list (or put in place of the earlier copy).
-int AddChangedIcon(HIMAGELIST list, const wchar_t* mask, UINT sizeFlag, int changedIndex) {
-    SHFILEINFOW info{};
-    const UINT flags =
-        SHGFI_LINKOVERLAY | SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | sizeFlag;
-    if (list == nullptr || SHGetFileInfoW(mask, FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags) == 0) {
-        return -1;
-    }
-    const int index = ImageList_ReplaceIcon(list, changedIndex >= 1 ? changedIndex : -1, info.hIcon);
-    DestroyIcon(info.hIcon);
-    return index;
 }
 
 } // namespace
@@ -349,19 +336,9 @@ void TMainWindow::BuildTypeIcons() {
         {L"*.ies", &state_.Icons.IesIcon, &state_.Icons.IesChangedIcon},
         {L"*.ldt", &state_.Icons.LdtIcon, &state_.Icons.LdtChangedIcon},
     };
+    // The changed icons stand at one index in every list that the file list draws from, thumbnails included.
     for (const TTypeIcons& type : types) {
-        SHFILEINFOW found{};
-        if (SHGetFileInfoW(type.Mask, FILE_ATTRIBUTE_NORMAL, &found, sizeof found,
-                           SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES) == 0) {
-            *type.Plain = 0;
-            *type.Changed = -1;
-            continue;
-        }
-        *type.Plain = found.iIcon;
-        const int changed = AddChangedIcon(largeIcons_, type.Mask, 0, *type.Changed);
-        AddChangedIcon(smallIcons_, type.Mask, SHGFI_SMALLICON, changed);
-        // Without a copy of its own the changed file shows the plain icon.
-        *type.Changed = changed >= 0 ? changed : found.iIcon;
+        *type.Changed = AddChangedTypeIcon(type.Mask, *type.Plain, *type.Changed);
     }
     folderListView_->SetImages(largeIcons_, smallIcons_);
 }

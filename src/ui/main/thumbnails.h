@@ -88,11 +88,16 @@ private:
     void RadioButtonThumbnailsClick();
     // The "View" submenu's items show the chosen view with a check.
     void CheckViewItem();
-    // With a clip, a cell that lies wholly outside it is left alone.
-    void CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip = nullptr);
+    // With a clip, a cell that lies wholly outside it is left alone. A page gives the options it read once.
+    void CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip = nullptr,
+                        const TListDrawParams* options = nullptr);
     void CustomDrawPage(HDC dc, bool& drawn);
-    RECT LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon);
+    RECT LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon, bool listFocused);
     void getLVparams(TListDrawParams& params) const;
+    // A row of the list view: its small icon and its caption, with the selection filled in.
+    void DrawListRow(const TListDrawParams& params);
+    // The caption fonts follow the list view's font.
+    void SelectCaptionFonts();
     void DrawCell(TListDrawParams& params);
     void DrawThumbnail(TListDrawParams& params);
     void DrawPicture(const TListDrawParams& params, HDC target);
