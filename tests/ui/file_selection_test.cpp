@@ -3,6 +3,7 @@
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
 #include "list_window_fixture.h"
+#include "pictures/picture_pipeline.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/label.h"
@@ -106,6 +107,18 @@ TEST_F(TFileSelectionTest, AFileRowBecomesCurrentAndAFolderRowClearsIt) {
     EXPECT_TRUE(CurrentIes.HAngles.empty());
     GetWindowTextW(Application().Handle(), title, 128);
     EXPECT_EQ(std::wstring(title), L"Candorix 3.6   ");
+}
+
+TEST_F(TFileSelectionTest, EachPickedRowsPictureIsWhatRepaintsShowAfterwards) {
+    Click(L"four.ies");
+    ASSERT_NE(PictureSnapshot, nullptr);
+    const auto diagram = PictureSnapshot->Pixels();
+    Click(L"sub");
+    ASSERT_NE(PictureSnapshot, nullptr);
+    const auto empty = PictureSnapshot->Pixels();
+    EXPECT_TRUE(empty != diagram) << "the empty view replaced the diagram";
+    Click(L"axial.ies");
+    EXPECT_TRUE(PictureSnapshot->Pixels() != empty) << "the next file replaced the empty view";
 }
 
 TEST_F(TFileSelectionTest, AFileWithoutTiltBecomesCurrentAsInvalidAndTheNextRowStillWorks) {

@@ -137,12 +137,10 @@ void TFileSelection::SelectListFile(int index) {
         }
     }
     TadvTrackbar& slider = window.TrackBarDegree();
-    TPaintBox& paintBox = window.PaintBox();
+    // Through the paint box's own canvas, so that repaints and the magnifier show this picture afterwards.
     const auto draw = [&](int mode) {
         if (parts_.Diagram != nullptr) {
-            const auto canvas = paintBox.Canvas();
-            parts_.Diagram->DrawPreview(canvas.Get(), paintBox.ClientWidth(), paintBox.ClientHeight(), CurrentIes,
-                                        mode);
+            parts_.Diagram->DrawOnPaintBox(mode);
         }
     };
     if (!isFile) {
