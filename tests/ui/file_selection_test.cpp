@@ -158,6 +158,17 @@ TEST_F(TFileSelectionTest, IgnoresChangesOfRowsNotFocusedAndWhileTheModelIsInAnU
     EXPECT_EQ(State().CurrentFilePath, current);
 }
 
+TEST_F(TFileSelectionTest, AChangeOfARowNotFocusedStillRunsThePendingSelection) {
+    Click(L"four.ies");
+    State().RememberedName = L"axial.ies";
+    State().SelectPending = true;
+    View().SetSelected(RowOf(L"lamp 2.ies"), true);
+
+    EXPECT_FALSE(State().SelectPending);
+    EXPECT_EQ(View().ItemFocused(), RowOf(L"axial.ies"));
+    EXPECT_EQ(State().CurrentFilePath, State().List.FolderPath() + L"axial.ies");
+}
+
 TEST_F(TFileSelectionTest, ASortBetweenTwoClicksStillSelectsTheRightFile) {
     ASSERT_LT(RowOf(L"lamp 10.ies"), RowOf(L"lamp 2.ies"));
     const int placeOfTen = RowOf(L"lamp 10.ies");

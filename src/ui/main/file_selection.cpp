@@ -56,8 +56,9 @@ TFileSelection::~TFileSelection() {
     parts_.Window.FolderListView().OnChange = nullptr;
 }
 
-void TFileSelection::FolderListViewChange(const TListView& sender, int index) {
-    if (index >= 0 && index == sender.ItemFocused() && parts_.State.List.IsIdle()) {
+void TFileSelection::FolderListViewChange(const TListView& /*sender*/, int index) {
+    // Any row's change counts, focused or not: it runs a pending selection and the first one reports readiness.
+    if (index >= 0 && parts_.State.List.IsIdle()) {
         DoFolderListViewChange(index);
     }
 }
