@@ -121,6 +121,14 @@ TPbResult TPbWindow::RunWithProgress(const std::wstring& caption, TPbJob job) {
     progressBar_->SetRange(0, static_cast<int>(count));
     progressBar_->SetPosition(0);
 
+    // Centred on the owner at every run, not only the first: the owner may have moved since.
+    if (const TForm* owner = Owner(); owner != nullptr && owner->Handle() != nullptr) {
+        RECT area{};
+        GetWindowRect(owner->Handle(), &area);
+        SetBounds(area.left + (area.right - area.left - Width()) / 2,
+                  area.top + (area.bottom - area.top - Height()) / 2, Width(), Height());
+    }
+
     std::exception_ptr error;
     try {
         ShowModal();

@@ -1,4 +1,5 @@
 #include "controls/group_box_ex.h"
+#include "controls/slider.h"
 #include "core/paths.h"
 #include "support/narrow_text.h"
 #include "support/scratch_folder.h"
@@ -13,6 +14,7 @@
 #include "toolkit/track_bar.h"
 #include "toolkit/window_driver.h"
 #include "ui/main/context_menu.h"
+#include "ui/main/diagram_view.h"
 #include "ui/main/main_window.h"
 #include "ui/main/settings.h"
 
@@ -247,6 +249,14 @@ TEST_F(TSettingsTest, BadValuesTakeTheirDefaultsTheRestLoadsAndTheFailureIsToldO
     EXPECT_EQ(favorites[0].State, 0);
     EXPECT_EQ(favorites[0].Path, L"C:\\Lamps");
     EXPECT_EQ(favorites[1].State, 2);
+}
+
+TEST_F(TSettingsTest, LoadingPutsTheLastDrawnPlaneAtTheSlidersMinimum) {
+    TMainWindow& window = MakeWindow();
+    window.Diagram().LastDrawnPlane = 3;
+    window.Settings().Load();
+    EXPECT_EQ(window.Diagram().LastDrawnPlane, window.TrackBarDegree().Min());
+    EXPECT_NE(window.Diagram().LastDrawnPlane, 0) << "a first move to plane 0 must draw";
 }
 
 TEST_F(TSettingsTest, FavouritesEndAtTheFirstMissingIndexAndAMinimisedStateIsIgnored) {

@@ -44,6 +44,8 @@ public:
     int DrawPreview(HDC dc, int width, int height, const tIES& ies, std::int32_t flags);
     // The lamp flux in a thumbnail's top left corner, in the colour that the hidden "AC" box chooses.
     void DrawFluxLabel(HDC dc, const tIES& ies, std::int32_t flags, int width) const;
+    // The current record with `flags` on the paint box's own canvas, so that the picture becomes the snapshot.
+    int DrawOnPaintBox(std::int32_t flags);
     // The current file, or the empty view, into the paint box.
     void RedrawPreview();
     void RepaintPaintBox();
@@ -81,8 +83,6 @@ public:
     int MagnifierAnchor = 0;
 
 private:
-    // Draws on the paint box's own canvas, so that the picture becomes the snapshot.
-    int DrawOnPaintBox(std::int32_t flags);
     std::int32_t CurrentFlags() const;
 
     void PaintBoxPaint(HDC dc);

@@ -40,6 +40,8 @@ LRESULT TMainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WMDeferredStart:
+        // A short pause lets the start's other windows settle before the main window asks for the front.
+        Sleep(200);
         SetForegroundWindow(Handle());
         return 0;
     case WMOpenRequest:

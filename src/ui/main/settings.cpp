@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "controls/group_box_ex.h"
+#include "controls/slider.h"
 #include "core/paths.h"
 #include "core/results.h"
 #include "core/win/file_system.h"
@@ -16,6 +17,7 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/diagram_view.h"
 #include "ui/main/favorites.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
@@ -352,6 +354,10 @@ void TSettings::Load() {
         fwhm->SetState(static_cast<TCheckState>(in.Integer(Viewer, L"FWHM", 0, 0, 2)));
     }
 
+    if (parts_.Diagram != nullptr) {
+        // Whatever plane the slider stands on next was not drawn by it yet.
+        parts_.Diagram->LastDrawnPlane = window.TrackBarDegree().Min();
+    }
     ApplyWindowState(maximized);
     if (in.BadCount() > 0 && OnReadError) {
         OnReadError();
