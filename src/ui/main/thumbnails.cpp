@@ -523,6 +523,8 @@ void TThumbnails::SelectCaptionFonts() {
         description.lfUnderline = TRUE;
         underlinedFont_ = MakeFont(description);
         captionFontSource_ = viewFont;
+        // A new font may take the handle that a freed one had: captions kept under that handle are no longer valid.
+        captions_.clear();
     }
 }
 
