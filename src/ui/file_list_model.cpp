@@ -316,6 +316,24 @@ bool TVirtualList::RestoreThumb(const TThumbSlot& slot) {
     return true;
 }
 
+bool TVirtualList::CopyThumb(const TThumbSlot& slot, int side, TDibSurface& target, int x, int y) {
+    if (slot.Stale || !surface_ || !target || side <= 0 || side > surface_.Width() || side > surface_.Height() ||
+        x < 0 || y < 0 || x + side > target.Width() || y + side > target.Height()) {
+        return false;
+    }
+    const std::size_t stride = static_cast<std::size_t>(surface_.Stride());
+    if (slot.Bits.size() != stride * static_cast<std::size_t>(surface_.Height())) {
+        return false;
+    }
+    std::uint8_t* to =
+        target.Bits() + static_cast<std::ptrdiff_t>(y) * target.Stride() + static_cast<std::ptrdiff_t>(x) * 4;
+    const std::uint8_t* from = slot.Bits.data();
+    for (int row = 0; row < side; ++row, to += target.Stride(), from += stride) {
+        std::memcpy(to, from, static_cast<std::size_t>(side) * 4);
+    }
+    return true;
+}
+
 void TVirtualList::InvalidateThumb(TVirtualItem& row, TThumbKind which, bool free) {
     for (TThumbSlot* slot : {&row.DiagramThumb, &row.RenderThumb}) {
         const bool chosen = which == TThumbKind::Both || (which == TThumbKind::Diagram) == (slot == &row.DiagramThumb);

@@ -245,6 +245,16 @@ TEST_F(TThumbnailsTest, APageDrawnAtOnceLooksAsDrawnRowByRowAndFollowsTheCaption
         const std::vector<std::uint8_t> shown = Screen();
         EXPECT_TRUE(shown == freshlyMeasured());
     }
+    // So does a caption whose row is selected, or no longer selected, or the list's focus gone.
+    View().SetItemIndex(7);
+    Paint();
+    std::vector<std::uint8_t> shown = Screen();
+    EXPECT_TRUE(shown == freshlyMeasured());
+    Window->FolderTreeView().SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return !View().Focused(); }));
+    Paint();
+    shown = Screen();
+    EXPECT_TRUE(shown == freshlyMeasured());
 }
 
 TEST_F(TThumbnailsTest, TheCellsLieAtTheSpacingThatTheCaptionsNeed) {

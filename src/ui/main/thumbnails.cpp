@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -88,13 +89,13 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     FillRect(dc, &rect, brush.Get());
 }
 
-// The blend of a selection over the picture's top-left square, as a constant-alpha blend gives it.
-void TintSquare(TDibSurface& surface, int side, COLORREF tint) {
+// The blend of a selection over the square of the picture at (left, top), as a constant-alpha blend gives it.
+void TintSquare(TDibSurface& surface, int side, COLORREF tint, int left = 0, int top = 0) {
     std::uint8_t* bits = surface.Bits();
     const int ink[3] = {GetBValue(tint), GetGValue(tint), GetRValue(tint)};
-    for (int y = 0; y < side && y < surface.Height(); ++y) {
-        std::uint8_t* pixel = bits + y * surface.Stride();
-        for (int x = 0; x < side && x < surface.Width(); ++x, pixel += 4) {
+    for (int y = std::max(top, 0); y < top + side && y < surface.Height(); ++y) {
+        std::uint8_t* pixel = bits + y * surface.Stride() + std::max(left, 0) * 4;
+        for (int x = std::max(left, 0); x < left + side && x < surface.Width(); ++x, pixel += 4) {
             for (int channel = 0; channel < 3; ++channel) {
                 pixel[channel] = static_cast<std::uint8_t>(
                     (pixel[channel] * (255 - SelectionAlpha) + ink[channel] * SelectionAlpha + 127) / 255);
@@ -233,6 +234,7 @@ void TThumbnails::RebuildThumbImageList() {
 
 void TThumbnails::BuildThumbImageList() {
     labels_.clear();
+    captions_.clear();
     const int side = std::max(1, parts_.State.ThumbSize);
     int cx = 0;
     int cy = 0;
@@ -521,6 +523,8 @@ void TThumbnails::SelectCaptionFonts() {
         description.lfUnderline = TRUE;
         underlinedFont_ = MakeFont(description);
         captionFontSource_ = viewFont;
+        // A new font may take the handle that a freed one had: captions kept under that handle are no longer valid.
+        captions_.clear();
     }
 }
 
@@ -571,6 +575,14 @@ void TThumbnails::DrawThumbnail(TListDrawParams& params) {
     list.SetMethod(params.Method != 0);
     // Pictures drawn before the window is ready are blank, so they are not kept.
     if (params.Method != 0 && parts_.State.FormReady) {
+        // A kept picture goes straight into the cell that is being composed.
+        if (cellSurface_ && params.Canvas == cellSurface_.Dc() && list.CopyThumb(slot, side, cellSurface_, x, y)) {
+            ++counts_.Restored;
+            if (params.Selected) {
+                TintSquare(cellSurface_, side, GetSysColor(COLOR_HIGHLIGHT), x, y);
+            }
+            return;
+        }
         if (list.RestoreThumb(slot)) {
             ++counts_.Restored;
         } else {
@@ -648,14 +660,50 @@ void TThumbnails::DrawCaption(const TListDrawParams& params) {
         back = GetSysColor(params.ListFocused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW);
     }
     const HDC dc = params.Canvas;
-    const HGDIOBJ oldFont = SelectObject(dc, underline ? underlinedFont_.Get() : captionFont_.Get());
+    const HFONT font = underline ? underlinedFont_.Get() : captionFont_.Get();
+    const std::wstring& caption = params.Row->WideName;
+    // A caption drawn before with the same text, size, colours and font comes back as it was: laying out the lines
+    // costs more than the whole rest of a cell that comes from its slot.
+    const int width = label.right - label.left;
+    const int height = label.bottom - label.top;
+    const bool composed = cellSurface_ && dc == cellSurface_.Dc() && label.left >= 0 && label.top >= 0 &&
+                          label.right <= cellSurface_.Width() && label.bottom <= cellSurface_.Height();
+    const auto rowsOf = [&](const auto& copy) {
+        std::uint8_t* at = cellSurface_.Bits() + label.top * cellSurface_.Stride() + label.left * 4;
+        for (int line = 0; line < height; ++line, at += cellSurface_.Stride()) {
+            copy(at, static_cast<std::size_t>(line) * width * 4);
+        }
+    };
+    TCaptionPixels* kept = nullptr;
+    if (composed) {
+        const auto found = captions_.find(params.Row->Id);
+        if (found != captions_.end() && found->second.Caption == caption && found->second.Width == width &&
+            found->second.Height == height && found->second.Text == text && found->second.Back == back &&
+            found->second.Font == font) {
+            rowsOf([&](std::uint8_t* at, std::size_t from) {
+                std::memcpy(at, found->second.Pixels.data() + from, static_cast<std::size_t>(width) * 4);
+            });
+            return;
+        }
+        if (captions_.size() >= MaxKeptCaptions) {
+            captions_.clear();
+        }
+        kept = &captions_[params.Row->Id];
+        *kept = TCaptionPixels{caption, width, height, text, back, font, {}};
+    }
+    const HGDIOBJ oldFont = SelectObject(dc, font);
     FillSolid(dc, label, back);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, text);
     RECT area = label;
-    const std::wstring& caption = params.Row->WideName;
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area, CaptionFormat);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);
+    if (kept != nullptr) {
+        kept->Pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        rowsOf([&](const std::uint8_t* at, std::size_t to) {
+            std::memcpy(kept->Pixels.data() + to, at, static_cast<std::size_t>(width) * 4);
+        });
+    }
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct TMainParts;
 struct TVirtualItem;
@@ -133,6 +134,18 @@ private:
         RECT Offset{};
     };
     std::unordered_map<std::uint64_t, TLabelPlace> labels_;
+    // The drawn captions of the rows lately shown, with what they were drawn from.
+    struct TCaptionPixels {
+        std::wstring Caption;
+        int Width = 0;
+        int Height = 0;
+        COLORREF Text = 0;
+        COLORREF Back = 0;
+        HFONT Font = nullptr;
+        std::vector<std::uint8_t> Pixels;
+    };
+    static constexpr std::size_t MaxKeptCaptions = 1024;
+    std::unordered_map<std::uint64_t, TCaptionPixels> captions_;
     std::uint64_t labelsLayout_ = 0;
     // The data request of the list passes, which serves list rows; thumbnail rows take their image here.
     std::function<void(TListView&, TListItemRequest&)> passesData_;
