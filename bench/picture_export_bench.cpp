@@ -19,9 +19,11 @@
 #include "ui/progress_window.h"
 #include "ui/save_picture_window.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <string>
 
 namespace {
@@ -37,8 +39,8 @@ std::size_t Memory() {
 }
 
 // The same pictures as the command line writes them: -folder over the files, PNG.
-double BatchRoad(const std::wstring& source, const std::wstring& destination) {
-    return BestSeconds(2, [&] {
+void BatchRoad(const std::wstring& source, const std::wstring& destination) {
+    {
         const std::wstring commandLine =
             L"candorix -folder \"" + source + L"*.ies\" \"" + destination + L"*.png\" png -noconsole";
         const std::vector<std::wstring> arguments = SplitCommandLine(commandLine.c_str());
@@ -49,7 +51,7 @@ double BatchRoad(const std::wstring& source, const std::wstring& destination) {
             ExecuteExportFolder(job, result);
         }
         FinishExport(job);
-    });
+    }
 }
 
 const TBenchmark pictureExport("picture export", [] {
@@ -99,18 +101,24 @@ const TBenchmark pictureExport("picture export", [] {
         timed(index, name, size, ies, option, result);
     };
 
-    const double batch = BatchRoad(source, batchOut);
+    // After a first export from the list, the two roads take turns, so that a change in the machine's load weighs
+    // on both alike; the best of each counts.
     TResultPair result;
     exporter.ExportSelected(request, result);
     const std::size_t memory = Memory();
-    const double list = BestSeconds(2, [&] { exporter.ExportSelected(request, result); });
+    double batch = std::numeric_limits<double>::max();
+    double list = std::numeric_limits<double>::max();
+    for (int round = 0; round < 3; ++round) {
+        batch = std::min(batch, BestSeconds(1, [&] { BatchRoad(source, batchOut); }));
+        list = std::min(list, BestSeconds(1, [&] { exporter.ExportSelected(request, result); }));
+    }
     const std::size_t grown = Memory() > memory ? Memory() - memory : 0;
     std::printf("  %d files: command line %.3f s, from the list %.3f s; slowest answer %.4f s; memory +%zu KB\n",
                 FileCount, batch, list, slowestAnswer, grown / 1024);
     ReportAtMost("export of 500 files from the list / the command line", list / batch, 1.5);
     ReportAtMost("export of 500 files by the command line / from the list", batch / list, 1);
     ReportAtMost("progress window's slowest answer, s", slowestAnswer, 0.25);
-    ReportAtMost("memory grown over two exports, MB", static_cast<double>(grown) / (1 << 20), 4);
+    ReportAtMost("memory grown over the further exports, MB", static_cast<double>(grown) / (1 << 20), 4);
 
     // Cancel during a file: the run stops once that file is done.
     int written = 0;
