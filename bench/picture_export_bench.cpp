@@ -22,6 +22,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 namespace {
@@ -83,10 +84,19 @@ const TBenchmark pictureExport("picture export", [] {
     // The progress window answers: messages posted to it come back while the worker runs.
     double slowestAnswer = 0;
     std::atomic<bool> probing = false;
-    const auto timed = request.SaveProc;
+    // PNG pictures are drawn ahead, so the writes are watched where they happen: in the writers that DrawProc makes.
+    const auto draw = request.DrawProc;
+    const auto watched = [&](std::function<void()> watch) {
+        return [&draw, watch](int index, int size, const tIES& ies, bool option) -> TPictureWrite {
+            TPictureWrite write = draw(index, size, ies, option);
+            return [watch, write](const std::wstring& name, TResultPair& result) {
+                watch();
+                write(name, result);
+            };
+        };
+    };
     int saved = 0;
-    request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
-                           TResultPair& result) {
+    request.DrawProc = watched([&] {
         if (++saved % 50 == 0 && !probing) {
             probing = true;
             const auto start = std::chrono::steady_clock::now();
@@ -96,8 +106,7 @@ const TBenchmark pictureExport("picture export", [] {
                                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             probing = false;
         }
-        timed(index, name, size, ies, option, result);
-    };
+    });
 
     const double batch = BatchRoad(source, batchOut);
     TResultPair result;
@@ -114,13 +123,11 @@ const TBenchmark pictureExport("picture export", [] {
 
     // Cancel during a file: the run stops once that file is done.
     int written = 0;
-    request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
-                           TResultPair& pair) {
+    request.DrawProc = watched([&] {
         if (++written == 10) {
             Synchronize([&] { exporter.ProgressWindow().ButtonCancel().Click(); });
         }
-        timed(index, name, size, ies, option, pair);
-    };
+    });
     exporter.ExportSelected(request, result);
     ReportAtMost("files written after Cancel", written - 10, 1);
     window->State().List.Clear();
