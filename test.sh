@@ -25,6 +25,4 @@ quietly build/fuzz/photometry_fuzzer -seed=1 -runs=3000 -timeout=20 -artifact_pr
 if [ -n "${CANDORIX_CORPUS:-}" ]; then
     CANDORIX_CORPUS=$(windows_path "$CANDORIX_CORPUS")
 fi
-# Under a full machine a Wine process now and then fails to start or to end although its test passed; such a test is
-# run once more, and a fault that stays fails either way.
-scripts/desktop.sh ctest --test-dir build/win64 --parallel 4 --output-on-failure --no-tests=error --repeat until-pass:2 "$@"
+scripts/desktop.sh ctest --test-dir build/win64 --parallel 4 --output-on-failure --no-tests=error "$@"

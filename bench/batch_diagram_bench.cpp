@@ -4,6 +4,7 @@
 
 #include "core/win/handle.h"
 #include "support/scratch_folder.h"
+#include "window_bench_setup.h"
 
 #include <algorithm>
 #include <chrono>
@@ -53,12 +54,7 @@ double FastestRun(const std::function<std::wstring(int)>& commandLine) {
 
 // Copies of one sample, so that every file costs the same.
 std::wstring CopiesFolder(const TScratchFolder& scratch, int count) {
-    const std::wstring folder = scratch.MakeFolder(L"in" + std::to_wstring(count));
-    const std::string bytes = FileBytes(SamplePath(L"direct_indirect.ies"));
-    for (int i = 0; i < count; ++i) {
-        scratch.Write(L"in" + std::to_wstring(count) + L"\\lamp " + std::to_wstring(i) + L".ies", bytes);
-    }
-    return folder;
+    return LampFolder(scratch, L"in" + std::to_wstring(count), count, FileBytes(SamplePath(L"direct_indirect.ies")));
 }
 
 // Each picture of a batch as the user meets it: whole runs of the program timed from outside, the run of one file

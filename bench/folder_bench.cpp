@@ -4,6 +4,7 @@
 
 #include "core/win/handle.h"
 #include "support/scratch_folder.h"
+#include "window_bench_setup.h"
 
 #include <psapi.h>
 
@@ -55,12 +56,7 @@ TFolderRun RunFolder(const std::wstring& in, const std::wstring& out) {
 
 // Copies of one sample, so that every file costs the same.
 std::wstring CopiesFolder(const TScratchFolder& scratch, int count) {
-    const std::wstring folder = scratch.MakeFolder(L"in" + std::to_wstring(count));
-    const std::string bytes = FileBytes(SamplePath(L"street_light.ies"));
-    for (int i = 0; i < count; ++i) {
-        scratch.Write(L"in" + std::to_wstring(count) + L"\\lamp " + std::to_wstring(i) + L".ies", bytes);
-    }
-    return folder;
+    return LampFolder(scratch, L"in" + std::to_wstring(count), count, FileBytes(SamplePath(L"street_light.ies")));
 }
 
 const TBenchmark folderRun("folder run", [] {

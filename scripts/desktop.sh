@@ -45,5 +45,13 @@ prepare_prefix
 # Wine's background processes stay up between programs, and start here so that they hold none of the command's pipes.
 wineserver -p &>/dev/null || true
 wineboot &>/dev/null </dev/null
+# So does the desktop's process, which Wine ends a second after the last program of the desktop and starts again for
+# the next one's first window: started by a test, it would hold that test's output open and the test would never end.
+# A console that waits on an empty pipe keeps the desktop in use until the end.
+mkfifo "$scratch/keep"
+exec 5<>"$scratch/keep"
+wine cmd.exe /c "set /p _=" <&5 &>/dev/null &
+started+=($!)
+wine rundll32.exe user32.dll,GetDesktopWindow &>/dev/null </dev/null
 
-"$@"
+"$@" 5>&-

@@ -10,7 +10,7 @@ The program name on the splash is drawn as strokes in its source, so that no fon
 
 From them the script writes:
   artwork/bitmap_icons.bmp   the legend strip: 30 cells of 16 x 16, images above masks, 8 bits per pixel
-  artwork/icon_NN.wmf        27 placeable metafiles of the legend icons, for drawing at any size
+  artwork/icon_NN.wmf        28 placeable metafiles of the legend icons, for drawing at any size
   artwork/*.ico              the program and file icons, 16, 32 and 48 pixels with alpha
   artwork/splash.png         the splash picture, 8-bit RGBA
   artwork/crhand*.cur        the open and the closed hand, 32 x 32 with alpha, hot spot (8, 8)
@@ -48,17 +48,17 @@ SOURCES = os.path.join(ROOT, "resources", "artwork")
 # The legend icons by metafile id (icon_NN.wmf, resource ICONS16_201NN).
 METAFILES = {
     1: "type_a", 2: "type_b", 3: "type_c", 4: "plane_angle", 5: "lamp", 6: "multiplier", 7: "max_intensity",
-    8: "lamp_flux", 9: "point", 10: "power", 11: "axis_c", 12: "axis_b", 13: "circle", 14: "ellipse_length",
+    8: "lamp_flux", 9: "point", 10: "power", 11: "axis_c", 12: "axis_b", 13: "axis_a", 14: "ellipse_length",
     15: "ellipse_width", 16: "rect", 17: "sphere", 18: "ellipsoid_length", 19: "ellipsoid_width", 20: "box",
     21: "cylinder_vertical", 22: "cylinder_width", 23: "cylinder_length", 24: "colour_temperature",
-    25: "warning", 26: "unknown_opening", 27: "beam_width",
+    25: "warning", 26: "unknown_opening", 27: "beam_width", 28: "circle",
 }
 
 # The strip cells; a cell that is not listed stays empty (transparent).
 CELL_COUNT = 30
 CELLS = {
     0: "type_a", 1: "type_b", 2: "type_c", 3: "plane_angle", 4: "lamp", 5: "multiplier", 6: "max_intensity",
-    7: "lamp_flux", 8: "beam_width", 11: "power", 12: "axis_c", 13: "axis_b", 14: "axis_a", 15: "circle",
+    7: "lamp_flux", 8: "beam_width", 9: "point", 10: "unknown_opening", 11: "power", 12: "axis_c", 13: "axis_b", 14: "axis_a", 15: "circle",
     16: "ellipse_length", 17: "ellipse_width", 18: "rect", 19: "sphere", 20: "ellipsoid_length",
     21: "ellipsoid_width", 22: "box", 23: "cylinder_vertical", 24: "cylinder_width", 25: "cylinder_length",
     26: "colour_temperature", 27: "absolute", 28: "corner_warning",

@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <ole2.h>
+
 #include "batch/program_entry.h"
 
 #include "batch/batch_run.h"
@@ -141,6 +143,16 @@ bool HandOverToRunningInstance() {
     return taken;
 }
 
+int RunWithOle(const std::function<int()>& body) {
+    const HRESULT ole = OleInitialize(nullptr);
+    const TScopeExit uninitialize([ole] {
+        if (SUCCEEDED(ole)) {
+            OleUninitialize();
+        }
+    });
+    return body();
+}
+
 int RunProgram(int (*runDesktop)()) {
     EnableLeakCheck();
     TCommandOutcome outcome;
@@ -160,5 +172,5 @@ int RunProgram(int (*runDesktop)()) {
     if (!TiesServer.ServerMode && ReadSingleInstanceOption() && HandOverToRunningInstance()) {
         return 0;
     }
-    return runDesktop();
+    return RunWithOle(runDesktop);
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 // The whole start of the program: the mode is chosen by the command line before any window exists; a start that
 // stays runs the desktop. Returns the process's exit code.
 int RunProgram(int (*runDesktop)());
+
+// Runs the desktop with OLE initialised on the calling thread for the whole of it (the taskbar's progress, the shell's
+// dialogs, drag and drop), and undone at its end.
+int RunWithOle(const std::function<int()>& body);
 
 // Who handles the command line, by its count of parameters after the program's name.
 enum class TCommandHandler {

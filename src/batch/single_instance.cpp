@@ -105,10 +105,29 @@ bool TSingleInstance::Forward(HWND applicationWindow, std::string_view name, std
         ++block.InstanceCount;
         role_ = TRole::Joined;
     } else {
-        return HandOver(block, commandLine);
+        return WaitForMessageWindow(block) && HandOver(block, commandLine);
     }
     applicationWindow_ = WindowToBlock(applicationWindow);
     return false;
+}
+
+bool TSingleInstance::WaitForMessageWindow(const TinstanceData& block) const {
+    // Another process writes these words, so each look reads them again.
+    const auto shared = [](const std::uint32_t& word) { return *static_cast<const volatile std::uint32_t*>(&word); };
+    constexpr DWORD pauseMs = 50;
+    const ULONGLONG deadline = GetTickCount64() + WindowWaitMs;
+    for (;;) {
+        if (shared(block.MessageWindow) != 0) {
+            return true;
+        }
+        if (shared(block.InstanceCount) == 0 || GetTickCount64() >= deadline) {
+            return false;
+        }
+        if (OnWaitingForWindow) {
+            OnWaitingForWindow();
+        }
+        Sleep(pauseMs);
+    }
 }
 
 bool TSingleInstance::RegisterMessageWindow(HWND window) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -52,8 +53,17 @@ public:
     // Lowers the count when this instance made the block, and lets go of it.
     void Release();
 
+    // How long a start waits for the running instance's message window, which it registers only once its main
+    // window shows: a start made before that would otherwise open a second main window.
+    DWORD WindowWaitMs = 10000;
+    // Called each time the wait finds no message window yet, before it pauses.
+    std::function<void()> OnWaitingForWindow;
+
 private:
     enum class TRole { None, Made, Joined };
+
+    // False when the time ran out or the running instance ended first.
+    bool WaitForMessageWindow(const TinstanceData& block) const;
 
     std::wstring name_;
     TKernelHandle mapping_; // held only by the instance that made the block, until it ends

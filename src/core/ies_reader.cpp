@@ -88,9 +88,15 @@ int Tiesfile::ScanIesHeader(std::string_view text) {
                                             [&](const TKeyword& keyword) { return key == keyword.Key; });
             if (known != std::end(Keywords)) {
                 entries[known->Entry] = value;
-            } else if (key == "CHANGED" || key == "_CHANGED") {
-                Header.Changed = line.find(AuthorWord) != std::string_view::npos;
+            } else if ((key == "CHANGED" || key == "_CHANGED") && line.find(AuthorWord) != std::string_view::npos) {
+                // This program's own change line: its writers put a new one in its place.
+                Header.Changed = true;
             } else {
+                // Another program's change line is kept with the other keyword lines, and the file counts as
+                // changed by this program only when its last change line is this program's.
+                if (key == "CHANGED" || key == "_CHANGED") {
+                    Header.Changed = false;
+                }
                 entries[HeaderOtherKeywords] += "\r\n";
                 entries[HeaderOtherKeywords] += line;
             }

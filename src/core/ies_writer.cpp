@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,10 +24,30 @@ std::string Integer(long long value) {
     return std::to_string(value);
 }
 
-// The first lines shared by both writers, up to and including the TILT line.
+// The keyword lines other than the six named ones, in the order read. The record keeps them after a "*" in one
+// information line, or split over the lines from there on once it has been copied.
+std::vector<std::string> OtherKeywordLines(const std::vector<std::string>& info) {
+    std::vector<std::string> lines;
+    for (std::size_t i = InfoOtherKeywords; i < info.size(); ++i) {
+        for (std::string& line : SplitLines(info[i])) {
+            if (!line.empty() && !(lines.empty() && i == InfoOtherKeywords && line == "*")) {
+                lines.push_back(std::move(line));
+            }
+        }
+    }
+    return lines;
+}
+
+// The first lines shared by both writers, up to and including the TILT line. Every keyword line of the record goes
+// out, the six named ones first, so that a rotated or converted file loses none of them.
 std::string IesHead(const TiesData& data, const std::wstring& verb) {
     std::string text = "IESNA91\r\n";
-    text += HeaderSummary(data.Info, false);
+    std::string keywords = HeaderSummary(data.Info, false);
+    for (const std::string& line : OtherKeywordLines(data.Info)) {
+        keywords += keywords.empty() ? "" : "\r\n";
+        keywords += line;
+    }
+    text += keywords;
     text += "\r\n";
     text += ChangeLine(verb);
     text += "\r\nTILT=NONE\r\n";

@@ -33,8 +33,8 @@ std::int32_t StoredPlanes(std::int32_t isym, std::int32_t planes) {
 }
 
 // Isym 3 stores the planes from C270 through C0 to C90, which mirror C90 to C270. Row `NumH - 1 - k` holds the k-th
-// stored plane, so it is labelled with the mirror of that plane's angle. Files with evenly spaced planes give the
-// same labels as "the first angles plus 90".
+// stored plane, so it is labelled with the mirror of that plane's angle, by the rule that the writer and the render
+// unfold a half with. Files with evenly spaced planes give the same labels as "the first angles plus 90".
 void LabelMirroredHalf(TValues& hAngles, const TValues& cAngles, std::int32_t stored) {
     const std::size_t planes = cAngles.size();
     const std::size_t first = planes * 3 / 4;
@@ -43,7 +43,7 @@ void LabelMirroredHalf(TValues& hAngles, const TValues& cAngles, std::int32_t st
     for (std::size_t k = 0; ascending && k < labels.size(); ++k) {
         const std::size_t index = first + k;
         const double angle = index < planes ? cAngles[index] : cAngles[index - planes] + 360;
-        labels[labels.size() - 1 - k] = 540 - angle;
+        labels[labels.size() - 1 - k] = MirroredIntoStored(TStoredPart::Half, 90, angle);
     }
     for (std::size_t r = 1; ascending && r < labels.size(); ++r) {
         ascending = labels[r - 1] < labels[r];

@@ -9,7 +9,6 @@
 #include "core/text_codes.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -128,12 +127,9 @@ std::string TwoDecimals(double value) {
     return RoundToStr(2, false, value);
 }
 
-std::string Today() {
-    const auto days = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    const std::chrono::year_month_day date(days);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+std::string DateText(const TCalendarDate& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
     return text;
 }
 
@@ -159,17 +155,19 @@ std::optional<TLdtLayout> PlanLdtLayout(const tIES& ies) {
         layout.Rows = {0};
         return layout;
     }
-    const double span = h.back() - h.front();
     std::vector<TCPlane> circle;
-    if (span > 180) {
+    const TStoredPart part = StoredPart(h);
+    if (part == TStoredPart::Other) {
+        // Planes that reach no further than a half stand for nothing beyond themselves: they do not close a circle.
+        if (h.back() - h.front() <= 180) {
+            return std::nullopt;
+        }
         layout.Isym = 0;
         circle = FullCircle(h, 0);
     } else {
-        // A half must reach from one side of its mirror line to the other, a quarter from one edge to the next.
-        const bool quarter = span <= 90;
-        if (span != (quarter ? 90 : 180)) {
-            return std::nullopt;
-        }
+        // The indicator names the mirror line: a half whose line is C0-C180 is 2, C90-C270 is 3, a quarter between
+        // C0-C180 and C90-C270 is 4. A half or a quarter mirrored about any other line is written whole.
+        const bool quarter = part == TStoredPart::Quarter;
         circle = FullCircle(h, quarter ? 2 : 1);
         const double axis = std::fmod(Normalized(h.front()), quarter ? 90.0 : 180.0);
         layout.Isym = quarter ? (axis == 0 ? 4 : 0) : (axis == 0 ? 2 : axis == 90 ? 3 : 0);
@@ -189,6 +187,11 @@ std::optional<TLdtLayout> PlanLdtLayout(const tIES& ies) {
 
 std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const std::wstring& targetName,
                         double totalFlux, double downwardFlux) {
+    return LdtFileText(data, layout, targetName, totalFlux, downwardFlux, LocalToday());
+}
+
+std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const std::wstring& targetName,
+                        double totalFlux, double downwardFlux, const TCalendarDate& written) {
     const tIES& ies = data.Ies;
     const auto info = [&](int line) { return line < static_cast<int>(data.Info.size()) ? data.Info[line] : ""; };
     std::string text;
@@ -214,7 +217,7 @@ std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const st
     line(info(InfoLuminaire));
     line(info(InfoLuminaireCatalog));
     line(WideToAnsi(targetName));
-    line(Today() + " Candorix 3.6");
+    line(DateText(written) + " Candorix 3.6");
     line(TwoDecimals(length));
     line(width);
     line(height);

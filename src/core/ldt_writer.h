@@ -25,7 +25,18 @@ struct TLdtLayout {
 // Empty when the planes cannot be expressed in a EULUMDAT file.
 std::optional<TLdtLayout> PlanLdtLayout(const tIES& ies);
 
-// The text of the EULUMDAT file.
+// A day of the calendar, as the user's clock shows it.
+struct TCalendarDate {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+};
+// Today by the local clock that the user sees, not by UTC.
+TCalendarDate LocalToday();
+
+// The text of the EULUMDAT file, dated on the given day (today's local date without one).
+std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const std::wstring& targetName,
+                        double totalFlux, double downwardFlux, const TCalendarDate& written);
 std::string LdtFileText(const TiesData& data, const TLdtLayout& layout, const std::wstring& targetName,
                         double totalFlux, double downwardFlux);
 

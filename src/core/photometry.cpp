@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -98,6 +99,31 @@ std::string HeaderSummary(const std::vector<std::string>& info, bool display) {
 bool IsIesDataOfType(const TiesData* data, TPhotTypeSet types) {
     return data != nullptr && !data->Ies.Invalid && data->Ies.PhotType <= 7 &&
            (types & PhotTypeBit(data->Ies.PhotType));
+}
+
+TStoredPart StoredPart(const TValues& hAngles) {
+    if (hAngles.size() < 2) {
+        return TStoredPart::Other;
+    }
+    const double span = hAngles.back() - hAngles.front();
+    return span == 90 ? TStoredPart::Quarter : span == 180 ? TStoredPart::Half : TStoredPart::Other;
+}
+
+double MirroredIntoStored(TStoredPart part, double first, double angle) {
+    // The angle past the first one, in 0..360; NaN and infinities stay NaN.
+    double past = std::fmod(angle - first, 360.0);
+    if (past < 0) {
+        past += 360.0;
+    }
+    if (part == TStoredPart::Quarter) {
+        // Mirrored at both edges again and again: a period of 180.
+        const double m = std::fmod(past, 180.0);
+        return first + (m <= 90 ? m : 180 - m);
+    }
+    if (part == TStoredPart::Half) {
+        return first + (past <= 180 ? past : 360 - past);
+    }
+    return angle;
 }
 
 int IndexOfZeroHPlane(const tIES& ies) {

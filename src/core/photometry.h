@@ -78,6 +78,14 @@ constexpr TPhotTypeSet PhotTypeBit(int type) {
 }
 bool IsIesDataOfType(const TiesData* data, TPhotTypeSet types);
 
+// What the stored planes of a type C table stand for: a quarter (a span of exactly 90 degrees) is mirrored about both
+// of its edges and a half (exactly 180) about the line through its ends, whatever angle it starts at; any other span
+// stands only for itself. The EULUMDAT writer and the light render unfold a table by this one rule.
+enum class TStoredPart : std::uint8_t { Other, Quarter, Half };
+TStoredPart StoredPart(const TValues& hAngles);
+// The angle inside a stored quarter or half that starts at `first` whose plane holds the light of `angle`.
+double MirroredIntoStored(TStoredPart part, double first, double angle);
+
 // The first horizontal angle that is exactly 0; 0 when there is none or the record is invalid.
 int IndexOfZeroHPlane(const tIES& ies);
 

@@ -26,10 +26,6 @@ using TIcon = THandle<HICON, DestroyIconHandle>;
 constexpr std::uint32_t PlaceableKey = 0x9AC6CDD7;
 constexpr std::size_t PlaceableHeaderSize = 22;
 
-std::int32_t ScaledBy(std::int32_t numerator, const TPictureScale& scale) {
-    return Scaled(numerator, scale);
-}
-
 void Text(HDC dc, int x, int y, const std::string& text) {
     const std::wstring wide = AnsiToWide(text);
     TextOutW(dc, x, y, wide.c_str(), static_cast<int>(wide.size()));
@@ -48,9 +44,9 @@ TLegendLayout Layout(const TDiagramState& state, bool withIcons) {
         static_cast<int>(RoundDiv(static_cast<std::uint32_t>(17 * std::abs(h)), fontHeight)) - LegendTextOffset.load();
     layout.Left = (state.Margin + 1) / 2;
     layout.Step = withIcons ? (-3 * h - 1) / 2 : (-6 * h - 2) / 5;
-    layout.IconLift = ScaledBy(withIcons ? 2 : 5, state.Scale);
-    layout.TextLeft = withIcons ? layout.LineBox + ScaledBy(2, state.Scale) : ScaledBy(5, state.Scale);
-    layout.Top = withIcons ? layout.Left + ScaledBy(2, state.Scale) : layout.Left;
+    layout.IconLift = Scaled(withIcons ? 2 : 5, state.Scale);
+    layout.TextLeft = withIcons ? layout.LineBox + Scaled(2, state.Scale) : Scaled(5, state.Scale);
+    layout.Top = withIcons ? layout.Left + Scaled(2, state.Scale) : layout.Left;
     return layout;
 }
 
@@ -111,7 +107,7 @@ std::vector<TLegendLine> ValueLines(const TDiagramState& state) {
         if (options.Ortho && state.Planes.A == IndexOfZeroHPlane(ies) && ies.NumH != 1) {
             value += " (" + Whole(BeamAngleFWHM(ies, state.Planes.C, state.Planes.D, true)) + ")";
         }
-        lines.push_back({"27", 8, value, "FWHM=", " ", "", -ScaledBy(1, state.Scale)});
+        lines.push_back({"27", 8, value, "FWHM=", " ", "", -Scaled(1, state.Scale)});
     }
     if (options.ShowColorTemp && !ies.ColorTemp.empty()) {
         lines.push_back({"24", 26, ies.ColorTemp, "Color=", " ", " K"});

@@ -14,16 +14,16 @@ TPixelRect PixelRect(const RECT& rect) {
     return {rect.left, rect.top, rect.right, rect.bottom};
 }
 
-COLORREF ResolveColor(COLORREF color) {
-    return (color & 0x80000000u) != 0 ? GetSysColor(static_cast<int>(color & 0xFFu)) : color & 0xFFFFFFu;
-}
-
 BYTE ShareToByte(double share) {
     const double value = share * 255;
     return value > 0 ? static_cast<BYTE>(std::nearbyint(std::min(value, 255.0))) : BYTE{0};
 }
 
 } // namespace
+
+COLORREF ResolveColor(COLORREF color) {
+    return (color & 0x80000000u) != 0 ? GetSysColor(static_cast<int>(color & 0xFFu)) : color & 0xFFFFFFu;
+}
 
 void MakeRenderParams(const tIES& ies, const RECT& rect, const TLightColor* color, const std::int32_t* distance,
                       const double* exposure, const POINT* offset, TRenderParams& params) {

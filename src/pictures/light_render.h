@@ -43,6 +43,9 @@ TRenderView RenderViewOf(const TRenderParams& params);
 
 // Colours are COLORREF values. One with its top bit set names a system colour by its low byte, as the settings store
 // them.
+// A class-library colour as RGB: one with its top bit set is the system colour whose index its low byte holds; any
+// other loses its top byte.
+COLORREF ResolveColor(COLORREF color);
 COLORREF RGBValueToColor(std::uint32_t rgb); // 0xRRGGBB
 TLightColor RGBValueToLightColor(std::uint32_t rgb);
 TLightColor ColorToLightColor(COLORREF color);

@@ -1,6 +1,8 @@
 #include "pictures/picture_background.h"
 
 #include "core/program_title.h"
+#include "pictures/compute/diagram_geometry.h"
+#include "pictures/light_render.h"
 #include "pictures/polar_diagram.h"
 #include "toolkit/gdi_handles.h"
 
@@ -14,10 +16,6 @@ namespace {
 
 // The lines of faint text: the program's title and the author word of its change line.
 constexpr const wchar_t* FaintLines[] = {L"Candorix 3.6   ", L"Brimwald"};
-
-int Nearest(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 int WidthOf(HDC dc, const wchar_t* text) {
     SIZE size{};
@@ -53,10 +51,8 @@ COLORREF ToggleLowBits(COLORREF color) {
 int DrawPictureBackground(HDC dc, int width, int height, int fontHeight, bool thumbnail, bool largeCopy,
                           const TPictureScale& scale, COLORREF backColor, COLORREF frameColor, bool filled) {
     try {
-        // A system colour (its high byte set) is drawn as what it stands for.
-        if (frameColor & 0xFF000000) {
-            frameColor = GetSysColor(static_cast<int>(frameColor & 0xFF));
-        }
+        // A system colour is drawn as what it stands for.
+        frameColor = ResolveColor(frameColor);
         const int hw = width / 2;
         const int hh = height / 2;
         const int r = Nearest(0.1 * std::max(hw, hh));
@@ -73,9 +69,7 @@ int DrawPictureBackground(HDC dc, int width, int height, int fontHeight, bool th
         }
         if (!thumbnail) {
             if (largeCopy) {
-                const int large =
-                    -static_cast<int>(RoundDiv(static_cast<std::uint32_t>(5 * std::abs(fontHeight) * scale.Num),
-                                               static_cast<std::uint32_t>(2 * scale.Den)));
+                const int large = -Scaled(5 * std::abs(fontHeight), scale, 2);
                 DrawFaintText(dc, width, height, true, true, large, backColor, frameColor);
             }
             DrawFaintText(dc, width, height, true, false, 1, backColor, frameColor);

@@ -17,11 +17,6 @@ namespace {
 constexpr COLORREF MainCurveColor = RGB(255, 0, 0);
 constexpr COLORREF CrossCurveColor = RGB(200, 128, 128);
 
-std::int32_t ScaledBy(std::int32_t numerator, std::int32_t denominator, const TPictureScale& scale) {
-    return static_cast<std::int32_t>(RoundDiv(static_cast<std::uint32_t>(numerator * scale.Num),
-                                              static_cast<std::uint32_t>(denominator * scale.Den)));
-}
-
 void DrawPolyline(HDC dc, const Tarrpoints& points, bool grouped) {
     if (points.empty()) {
         return;
@@ -71,9 +66,7 @@ void DrawCurves(const TDiagramState& state) {
     const bool thumbnail = state.Mode == dmThumbnail;
     const TPictureScale& scale = state.Scale;
     if (state.Planes.A == IndexOfZeroHPlane(ies) && (options.Ortho || thumbnail)) {
-        const int width = thumbnail || options.AntiAlias ? ScaledBy(1, 1, scale)
-                          : options.Stretch              ? ScaledBy(3, 2, scale)
-                                                         : 2;
+        const int width = thumbnail || options.AntiAlias ? Scaled(1, scale) : options.Stretch ? Scaled(3, scale, 2) : 2;
         const TPen pen = SolidPen(width, CrossCurveColor);
         const TSelect selected(state.Dc, pen);
         if (ies.PhotType == 1) {
@@ -82,7 +75,7 @@ void DrawCurves(const TDiagramState& state) {
             DrawPolyline(state.Dc, ClosedCurve(CrossSectionPoints(frame, ies), options.Smooth), options.GroupLines);
         }
     }
-    const TPen pen = SolidPen(thumbnail ? ScaledBy(1, 1, scale) : ScaledBy(2, 1, scale), MainCurveColor);
+    const TPen pen = SolidPen(thumbnail ? Scaled(1, scale) : Scaled(2, scale), MainCurveColor);
     const TSelect selected(state.Dc, pen);
     DrawPlanePair(state, frame, state.Planes.A, state.Planes.B);
 }
@@ -98,10 +91,7 @@ void DrawGrid(TDiagramState& state) {
 
     const int rx = state.Cx - state.Margin;
     int height = options.FontHeight;
-    height = height < 0 ? -static_cast<int>(RoundDiv(static_cast<std::uint32_t>(-height) * state.Scale.Num,
-                                                     static_cast<std::uint32_t>(state.Scale.Den)))
-                        : static_cast<int>(RoundDiv(static_cast<std::uint32_t>(height) * state.Scale.Num,
-                                                    static_cast<std::uint32_t>(state.Scale.Den)));
+    height = Scaled(height, state.Scale);
     const int cap = (2 * rx + 9) / 18;
     if (cap < -height) {
         height = -cap;
@@ -120,7 +110,7 @@ void DrawGrid(TDiagramState& state) {
         const int r = static_cast<int>(std::nearbyint(std::min(value / shownMaximum * rx, 1e7)));
         Ellipse(state.Dc, state.Cx - r, state.Cy - r, state.Cx + r, state.Cy + r);
         const std::wstring label = AnsiToWide(FloatToStrGrouped(value));
-        TextOutW(state.Dc, state.Cx + ScaledBy(1, 1, state.Scale), state.Cy + r, label.c_str(),
+        TextOutW(state.Dc, state.Cx + Scaled(1, state.Scale), state.Cy + r, label.c_str(),
                  static_cast<int>(label.size()));
     }
     DrawLegend(state, !options.TextLabels && state.Mode != dmPrint);
@@ -130,15 +120,15 @@ void DrawGrid(TDiagramState& state) {
 
 void DrawCornerIcons(const TDiagramState& state) {
     const tIES& ies = *state.Ies;
-    const int size = ScaledBy(16, 1, state.Scale);
-    const int top = ScaledBy(1, 1, state.Scale);
+    const int size = Scaled(16, state.Scale);
+    const int top = Scaled(1, state.Scale);
     bool warned = false;
     if (state.Options->ShowWarningIcon && NeedsWarningSign(ies)) {
-        DrawStripIcon(state.Dc, 28, state.Width - ScaledBy(17, 1, state.Scale), top, size);
+        DrawStripIcon(state.Dc, 28, state.Width - Scaled(17, state.Scale), top, size);
         warned = true;
     }
     if (ies.Lumens < 0 && state.Options->ShowAbsVovuradIcon) {
-        DrawStripIcon(state.Dc, 27, state.Width - ScaledBy(warned ? 28 : 17, 1, state.Scale), top, size);
+        DrawStripIcon(state.Dc, 27, state.Width - Scaled(warned ? 28 : 17, state.Scale), top, size);
     }
 }
 
@@ -187,7 +177,7 @@ int DrawDiagram(HDC dc, int width, int height, const tIES& ies, const TQuickDraw
         state.Imax = DiagramImax(ies, state.Planes, mode, options.Fit);
         state.Cx = width / 2;
         state.Cy = height / 2;
-        state.Margin = mode == dmScreen ? 10 * scale.Factor : ScaledBy(10, 1, scale);
+        state.Margin = mode == dmScreen ? 10 * scale.Factor : Scaled(10, scale);
         if (state.Imax != 0 && !ies.Invalid) {
             DrawCurves(state);
         }

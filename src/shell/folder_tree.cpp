@@ -174,9 +174,7 @@ std::vector<std::wstring> SplitCaptionChain(const std::wstring& chain) {
         captions.push_back(chain.substr(start, slash - start));
         start = slash + 1;
     }
-    if (start < chain.size()) {
-        captions.push_back(chain.substr(start));
-    }
+    // Text without its closing "/" is no caption: the walk along the chain ends before it.
     return captions;
 }
 

@@ -79,6 +79,12 @@ TApplication::TApplication() : mainThread_(GetCurrentThreadId()), syncQueue_(std
 }
 
 TApplication::~TApplication() {
+    // Queued calls that no loop ran any more are only freed.
+    for (TSyncCall* call : syncQueue_->Calls) {
+        if (!call->Done) {
+            delete call;
+        }
+    }
     if (hintWindow_ != nullptr) {
         DestroyWindow(hintWindow_);
     }
@@ -398,6 +404,15 @@ bool TApplication::RunSynchronizedCalls() {
         calls.swap(syncQueue_->Calls);
     }
     for (TSyncCall* call : calls) {
+        if (!call->Done) {
+            const std::unique_ptr<TSyncCall> queued(call);
+            try {
+                queued->Call();
+            } catch (...) {
+                HandleException();
+            }
+            continue;
+        }
         try {
             call->Call();
         } catch (...) {

@@ -132,7 +132,7 @@ private:
 // The one application, made on first use on the main thread.
 TApplication& Application();
 
-// A call handed from a worker thread to the main thread.
+// A call handed from a worker thread to the main thread. One without a Done event was queued and is not waited for.
 struct TSyncCall {
     std::function<void()> Call;
     std::exception_ptr Error;

@@ -61,6 +61,10 @@ void TListView::SetImages(HIMAGELIST large, HIMAGELIST small) {
 
 void TListView::SetIconSpacing(int width, int height) {
     ListView_SetIconSpacing(Handle(), width, height);
+    // Wine keeps the places it laid the rows out at with the old spacing, and lays them out again only on an arrange.
+    if (style_ == TViewStyle::Icon || style_ == TViewStyle::SmallIcon) {
+        ListView_Arrange(Handle(), LVA_DEFAULT);
+    }
 }
 
 DWORD TListView::ItemSpacing(bool smallIcons) const {

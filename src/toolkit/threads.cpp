@@ -18,6 +18,16 @@ void Synchronize(std::function<void()> call) {
     }
 }
 
+void Queue(std::function<void()> call) {
+    TApplication& application = Application();
+    if (GetCurrentThreadId() == application.MainThreadId()) {
+        call();
+        return;
+    }
+    // Without an event of its own the call belongs to the queue, which frees it once it has run.
+    application.QueueSynchronizedCall(*new TSyncCall{std::move(call), nullptr, {}});
+}
+
 DWORD WaitServingCalls(HANDLE object, DWORD timeoutMs) {
     TApplication& application = Application();
     const HANDLE handles[] = {object, application.SynchronizeEvent()};

@@ -12,6 +12,11 @@
 // every message loop, modal ones too, and by WaitServingCalls. What it throws is thrown again here.
 void Synchronize(std::function<void()> call);
 
+// Hands a call to the main thread and goes on without waiting for it; from the main thread it simply runs. It keeps
+// its place among the synchronised calls, so a later Synchronize returns only after it has run. What it throws goes
+// to the application's handler.
+void Queue(std::function<void()> call);
+
 // Waits on the main thread for an object, running synchronised calls and messages sent from other threads, but
 // taking no posted message and so no input. Returns WAIT_OBJECT_0 or WAIT_TIMEOUT.
 DWORD WaitServingCalls(HANDLE object, DWORD timeoutMs = INFINITE);

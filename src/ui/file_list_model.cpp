@@ -9,6 +9,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -175,8 +176,12 @@ void TVirtualList::Sort(const std::function<bool(const TVirtualItem& a, const TV
         const auto first = view->begin() + (!view->empty() && view->front() == parentRow_ ? 1 : 0);
         const auto files =
             std::partition_point(first, view->end(), [](const TVirtualItem* row) { return row->NonFile; });
-        std::stable_sort(first, files, byRow);
-        std::stable_sort(files, view->end(), byRow);
+        // A list in order already, as after an earlier sort, costs one look instead of a sort.
+        for (const auto& [from, to] : {std::pair{first, files}, std::pair{files, view->end()}}) {
+            if (!std::is_sorted(from, to, byRow)) {
+                std::stable_sort(from, to, byRow);
+            }
+        }
     }
 }
 
@@ -311,6 +316,24 @@ bool TVirtualList::RestoreThumb(const TThumbSlot& slot) {
     return true;
 }
 
+bool TVirtualList::CopyThumb(const TThumbSlot& slot, int side, TDibSurface& target, int x, int y) {
+    if (slot.Stale || !surface_ || !target || side <= 0 || side > surface_.Width() || side > surface_.Height() ||
+        x < 0 || y < 0 || x + side > target.Width() || y + side > target.Height()) {
+        return false;
+    }
+    const std::size_t stride = static_cast<std::size_t>(surface_.Stride());
+    if (slot.Bits.size() != stride * static_cast<std::size_t>(surface_.Height())) {
+        return false;
+    }
+    std::uint8_t* to =
+        target.Bits() + static_cast<std::ptrdiff_t>(y) * target.Stride() + static_cast<std::ptrdiff_t>(x) * 4;
+    const std::uint8_t* from = slot.Bits.data();
+    for (int row = 0; row < side; ++row, to += target.Stride(), from += stride) {
+        std::memcpy(to, from, static_cast<std::size_t>(side) * 4);
+    }
+    return true;
+}
+
 void TVirtualList::InvalidateThumb(TVirtualItem& row, TThumbKind which, bool free) {
     for (TThumbSlot* slot : {&row.DiagramThumb, &row.RenderThumb}) {
         const bool chosen = which == TThumbKind::Both || (which == TThumbKind::Diagram) == (slot == &row.DiagramThumb);
@@ -393,11 +416,12 @@ void SetFileIcon(TVirtualItem& row, const TFileIcons& icons) {
         return;
     }
     const bool changed = row.Data->State == TLoadState::Parsed && row.Data->Changed;
+    // Without a changed icon of its own (-1) a changed file shows the plain one.
     if (row.Data->Kind == TFileKind::Ies) {
-        row.SysIcon = changed ? icons.IesChangedIcon : icons.IesIcon;
+        row.SysIcon = changed && icons.IesChangedIcon >= 0 ? icons.IesChangedIcon : icons.IesIcon;
         row.ImageIndex = changed ? ChangedIesImage : 0;
     } else if (row.Data->Kind == TFileKind::Ldt) {
-        row.SysIcon = changed ? icons.LdtChangedIcon : icons.LdtIcon;
+        row.SysIcon = changed && icons.LdtChangedIcon >= 0 ? icons.LdtChangedIcon : icons.LdtIcon;
         row.ImageIndex = changed ? ChangedLdtImage : 0;
     }
 }

@@ -155,6 +155,10 @@ public:
     void UpdateThumb(TThumbSlot& slot);
     // Copies a valid slot back into the surface; false when the slot must be drawn again.
     bool RestoreThumb(const TThumbSlot& slot);
+    // Copies the thumbnail square (`side` pixels from the top left) of a valid slot straight into another surface at
+    // (x, y), without going through the model's surface; false when the slot must be drawn again or the square does
+    // not fit there.
+    bool CopyThumb(const TThumbSlot& slot, int side, TDibSurface& target, int x, int y);
     // For rows of either list, including those that a filter hides.
     void InvalidateThumb(TVirtualItem& row, TThumbKind which, bool free);
     void InvalidateThumbs(TThumbKind which, bool free);

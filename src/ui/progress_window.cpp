@@ -4,6 +4,7 @@
 #include "toolkit/label.h"
 #include "toolkit/progress_bar.h"
 
+#include <mutex>
 #include <stdexcept>
 #include <utility>
 
@@ -29,7 +30,7 @@ void TPbThread::Execute() {
             }
         }
         if (hooks_.ItemStarted) {
-            Synchronize([&] { hooks_.ItemStarted(status); });
+            ShowStarted(std::move(status));
         }
         if (!failed && job_.OnItem) {
             try {
@@ -59,6 +60,31 @@ void TPbThread::Execute() {
     if (job_.OnFinish) {
         Synchronize([&] { job_.OnFinish(result_, hooks_.Window); });
     }
+}
+
+// A repaint of the bar costs the worker nothing: the window shows the items when it gets to them. The queued call
+// keeps its place before every later synchronised one, so the window is up to date whenever an item's work, a
+// question or the finish runs on the main thread.
+void TPbThread::ShowStarted(std::wstring status) {
+    {
+        const std::lock_guard lock(startedLock_);
+        startedStatus_ = std::move(status);
+        ++startedSteps_;
+        if (std::exchange(startedQueued_, true)) {
+            return;
+        }
+    }
+    Queue([this] {
+        std::wstring shown;
+        int steps = 0;
+        {
+            const std::lock_guard lock(startedLock_);
+            shown = std::move(startedStatus_);
+            steps = std::exchange(startedSteps_, 0);
+            startedQueued_ = false;
+        }
+        hooks_.ItemStarted(shown, steps);
+    });
 }
 
 TPbWindow::TPbWindow(TForm* owner) : TForm(owner) {
@@ -108,9 +134,9 @@ TPbResult TPbWindow::RunWithProgress(const std::wstring& caption, TPbJob job) {
     workerEnded_ = false;
     TPbHooks hooks;
     hooks.Window = Handle();
-    hooks.ItemStarted = [this](const std::wstring& status) {
+    hooks.ItemStarted = [this](const std::wstring& status, int steps) {
         labelInfo_->SetText(status);
-        progressBar_->StepBy(1);
+        progressBar_->StepBy(steps);
     };
     hooks.AskStop = [this] { return AskStop(); };
     hooks.Ended = [this] { WorkerEnded(); };
@@ -120,6 +146,14 @@ TPbResult TPbWindow::RunWithProgress(const std::wstring& caption, TPbJob job) {
     labelInfo_->SetText({});
     progressBar_->SetRange(0, static_cast<int>(count));
     progressBar_->SetPosition(0);
+
+    // Centred on the owner at every run, not only the first: the owner may have moved since.
+    if (const TForm* owner = Owner(); owner != nullptr && owner->Handle() != nullptr) {
+        RECT area{};
+        GetWindowRect(owner->Handle(), &area);
+        SetBounds(area.left + (area.right - area.left - Width()) / 2,
+                  area.top + (area.bottom - area.top - Height()) / 2, Width(), Height());
+    }
 
     std::exception_ptr error;
     try {

@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,12 @@ struct TPbJob {
     std::function<void(const TPbResult& result, HWND progressWindow)> OnFinish;
 };
 
-// How the worker reaches its window; each runs on the main thread through a synchronised call.
+// How the worker reaches its window; each runs on the main thread.
 struct TPbHooks {
     HWND Window = nullptr;
-    // An item begins: the status line and one step of the bar.
-    std::function<void(const std::wstring& status)> ItemStarted;
+    // Items have begun: the newest one's status line, and a step of the bar for each. The worker does not wait for
+    // it, and items that begin before the window has caught up are shown together.
+    std::function<void(const std::wstring& status, int steps)> ItemStarted;
     // Cancel was pressed: true when the run is to stop.
     std::function<bool()> AskStop;
     // The worker's last step, also when it failed.
@@ -78,10 +80,16 @@ public:
 
 private:
     void Execute();
+    void ShowStarted(std::wstring status);
 
     TPbJob job_;
     TPbHooks hooks_;
     TPbResult result_;
+    // The items begun and not yet shown, handed over under the lock.
+    std::mutex startedLock_;
+    std::wstring startedStatus_;
+    int startedSteps_ = 0;
+    bool startedQueued_ = false;
     // Last: made when everything that it reads exists, and joined first when the worker goes.
     TThread thread_;
 };

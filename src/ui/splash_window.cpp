@@ -1,8 +1,11 @@
 #include "ui/splash_window.h"
 
+#include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <mutex>
 #include <span>
+#include <vector>
 
 namespace {
 
@@ -54,7 +57,81 @@ struct TThreadData {
     TSplashAnimation Animation;
     std::shared_ptr<const TBitmap> Picture;
     std::shared_ptr<std::atomic<HWND>> Window;
+    std::shared_ptr<std::atomic<int>> BoxesUp;
 };
+
+// A box that the showing thread opens meanwhile, such as an error at start, would lie under the stay-on-top picture
+// and the program would look hung: the splash hides while such a box is up. The showing thread's window hook counts
+// its top-level dialogs; only the main thread shows a splash, so one watch at a time is enough.
+struct TBoxWatch {
+    HHOOK Hook = nullptr;
+    std::shared_ptr<std::atomic<HWND>> Window;
+    std::shared_ptr<std::atomic<int>> BoxesUp;
+    std::vector<HWND> Boxes;
+};
+
+TBoxWatch& BoxWatch() {
+    static TBoxWatch watch;
+    return watch;
+}
+
+bool IsBox(HWND window) {
+    wchar_t name[16] = {};
+    GetClassNameW(window, name, 16);
+    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) == 0 && std::wcscmp(name, L"#32770") == 0;
+}
+
+LRESULT CALLBACK BoxWatchProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
+    TBoxWatch& watch = BoxWatch();
+    const auto window = reinterpret_cast<HWND>(wParam);
+    int change = 0;
+    if (code == HCBT_CREATEWND && watch.BoxesUp && IsBox(window)) {
+        watch.Boxes.push_back(window);
+        change = 1;
+    } else if (code == HCBT_DESTROYWND) {
+        if (const auto found = std::find(watch.Boxes.begin(), watch.Boxes.end(), window); found != watch.Boxes.end()) {
+            watch.Boxes.erase(found);
+            change = -1;
+        }
+    }
+    if (change != 0) {
+        watch.BoxesUp->fetch_add(change);
+        // Wakes the splash's thread, which may be waiting for a message.
+        if (const HWND splash = watch.Window->load()) {
+            PostMessageW(splash, WM_NULL, 0, 0);
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void StartBoxWatch(const std::shared_ptr<std::atomic<HWND>>& window, const std::shared_ptr<std::atomic<int>>& boxes) {
+    TBoxWatch& watch = BoxWatch();
+    if (watch.Hook != nullptr) {
+        return;
+    }
+    watch.Hook = SetWindowsHookExW(WH_CBT, BoxWatchProc, nullptr, GetCurrentThreadId());
+    if (watch.Hook != nullptr) {
+        watch.Window = window;
+        watch.BoxesUp = boxes;
+    }
+}
+
+void EndBoxWatch(const std::shared_ptr<std::atomic<int>>& boxes) {
+    TBoxWatch& watch = BoxWatch();
+    if (watch.Hook == nullptr || watch.BoxesUp != boxes) {
+        return;
+    }
+    UnhookWindowsHookEx(watch.Hook);
+    watch = {};
+}
+
+// Shown unless a box is up.
+void FollowBoxes(HWND window, const std::atomic<int>& boxesUp, bool activate) {
+    const bool wanted = boxesUp.load() <= 0;
+    if (wanted != (IsWindowVisible(window) != FALSE)) {
+        ShowWindow(window, wanted ? (activate ? SW_SHOW : SW_SHOWNA) : SW_HIDE);
+    }
+}
 
 void ShowWithAlpha(HWND window, HDC source, SIZE size, int alpha) {
     POINT origin{0, 0};
@@ -105,7 +182,7 @@ DWORD RunSplash(TThreadData& data) {
 
     TSplashFade fade = StartSplashFade(data.Animation);
     ShowWithAlpha(window, dc.Get(), size, fade.Alpha);
-    ShowWindow(window, SW_SHOW);
+    FollowBoxes(window, *data.BoxesUp, true);
     DWORD linger = 0;
     for (;;) {
         MSG message;
@@ -121,6 +198,9 @@ DWORD RunSplash(TThreadData& data) {
         const TSplashStep step = NextSplashStep(fade, data.Animation);
         if (step == TSplashStep::End) {
             break;
+        }
+        if (!fade.Closing) {
+            FollowBoxes(window, *data.BoxesUp, false);
         }
         if (step == TSplashStep::Wait) {
             WaitMessage();
@@ -267,6 +347,8 @@ void TSplashWindow::Show() {
     data->Picture = picture_;
     // The thread's reference keeps the window's slot alive when this object goes first.
     data->Window = std::shared_ptr<std::atomic<HWND>>(shared_, &shared_->Window);
+    data->BoxesUp = std::shared_ptr<std::atomic<int>>(shared_, &shared_->BoxesUp);
+    StartBoxWatch(data->Window, data->BoxesUp);
     WaitForSplashWindow();
     if (const HANDLE event = Module().Event.Get()) {
         ResetEvent(event);
@@ -283,6 +365,7 @@ void TSplashWindow::Close(DWORD lingerMs) {
     if (!thread_) {
         return;
     }
+    EndBoxWatch(std::shared_ptr<std::atomic<int>>(shared_, &shared_->BoxesUp));
     WaitForSplashWindow();
     if (const HWND window = shared_->Window.exchange(nullptr)) {
         PostMessageW(window, WM_DESTROY, lingerMs, 0);

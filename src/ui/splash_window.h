@@ -69,6 +69,8 @@ public:
 private:
     struct TShared {
         std::atomic<HWND> Window = nullptr;
+        // Boxes of the showing thread now up, which the splash gives way to.
+        std::atomic<int> BoxesUp = 0;
     };
 
     TSplashAnimation animation_;

@@ -1,11 +1,16 @@
+#include <windows.h>
+
 #include "batch/program_entry.h"
 
 #include "batch/command_line.h"
 #include "support/scratch_folder.h"
 
 #include <gtest/gtest.h>
+#include <ole2.h>
+#include <shobjidl.h>
 
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -31,6 +36,32 @@ TEST(ProgramEntry, SingleInstanceSetting) {
     }
     const TScratchFolder empty;
     EXPECT_TRUE(ReadSingleInstanceOption(empty.Path(L"ies.ini")));
+}
+
+TEST(ProgramEntry, TheDesktopRunsWithOleOnItsThreadUntilItsEnd) {
+    // A thread of its own, which has no apartment before.
+    std::thread([] {
+        const auto taskbarMade = [] {
+            ITaskbarList3* taskbar = nullptr;
+            const HRESULT made = CoCreateInstance(CLSID_TaskbarList, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskbarList3,
+                                                  reinterpret_cast<void**>(&taskbar));
+            if (taskbar != nullptr) {
+                taskbar->Release();
+            }
+            return SUCCEEDED(made);
+        };
+        EXPECT_FALSE(taskbarMade());
+        HRESULT again = E_FAIL;
+        EXPECT_EQ(RunWithOle([&] {
+                      EXPECT_TRUE(taskbarMade());
+                      again = OleInitialize(nullptr);
+                      OleUninitialize();
+                      return 7;
+                  }),
+                  7);
+        EXPECT_EQ(again, S_FALSE) << "initialised already";
+        EXPECT_FALSE(taskbarMade()) << "and undone at the end";
+    }).join();
 }
 
 TEST(ProgramEntry, ModeByParameterCount) {

@@ -166,6 +166,7 @@ TEST(SingleInstance, AStartThatCannotHandOverGoesOnUnregistered) {
         // "Candorix", a blank and the quotes take 11 units.
         const std::wstring path = L"C:\\" + std::wstring(test.LineLength - 11 - 7, L'a') + L".ies";
         TSingleInstance second;
+        second.WindowWaitMs = 0;
         EXPECT_EQ(second.Forward(nullptr, name, 1, L"Candorix.exe \"" + path + L'"', result), test.HandsOver);
         EXPECT_EQ(result.SystemCode, 0u);
         EXPECT_FALSE(second.RegisterMessageWindow(gone));
@@ -182,6 +183,38 @@ TEST(SingleInstance, AStartThatCannotHandOverGoesOnUnregistered) {
             EXPECT_EQ(block.Units(FieldOffset, FieldUnits), std::wstring(FieldUnits, L'\0'));
         }
     }
+}
+
+TEST(SingleInstance, AStartMadeBeforeTheFirstWindowShowsWaitsForItAndHandsOver) {
+    const std::string name = BlockName();
+    const TTestWindow messages = MakeWindow();
+    TSingleInstance first;
+    TResultPair result;
+    first.Forward(nullptr, name, 1, L"Candorix.exe", result);
+    TSingleInstance second;
+    int waits = 0;
+    // The first instance's main window shows while the second start waits.
+    second.OnWaitingForWindow = [&] {
+        if (++waits == 2) {
+            first.RegisterMessageWindow(messages.Get());
+        }
+    };
+    EXPECT_TRUE(second.Forward(nullptr, name, 1, L"Candorix.exe C:\\lamp.ies", result));
+    EXPECT_EQ(waits, 2);
+    EXPECT_TRUE(TakeOpenRequest(messages.Get()));
+    EXPECT_EQ(first.ReadForwardedCommandLine(), L"Candorix \"C:\\lamp.ies\"");
+
+    // A wait that ends without a window lets the start go on alone; so does the first instance's end.
+    const std::string later = BlockName();
+    TSingleInstance running;
+    running.Forward(nullptr, later, 1, L"Candorix.exe", result);
+    TSingleInstance third;
+    third.WindowWaitMs = 100;
+    EXPECT_FALSE(third.Forward(nullptr, later, 1, L"Candorix.exe C:\\lamp.ies", result));
+    TSingleInstance fourth;
+    fourth.OnWaitingForWindow = [&] { running.Release(); };
+    EXPECT_FALSE(fourth.Forward(nullptr, later, 1, L"Candorix.exe C:\\lamp.ies", result));
+    EXPECT_EQ(result.SystemCode, 0u);
 }
 
 TEST(SingleInstance, TheReaderStopsAtTheFirstZeroOrAtTheFieldsEnd) {

@@ -97,4 +97,37 @@ TEST(IesWriter, SavesAndReportsFailures) {
     EXPECT_EQ(rounded.Ies.HAngles.size(), 4u);
 }
 
+// The rotate and convert commands and the command line's writer keep every keyword line that the file had, the
+// ones without a place in the record after the six that it names.
+TEST(IesWriter, KeepsEveryKeywordLine) {
+    const TScratchFolder folder;
+    const std::string rotated =
+        "IESNA:LM-63-2002\r\n[TEST]R-7\r\n[TESTLAB]Our own lab\r\n[ISSUEDATE]01-JAN-2025\r\n"
+        "[MANUFAC]Maker\r\n[DISTRIBUTION]Wide\r\n[MORE]first\r\n[MORE]second\r\n"
+        "[_ANYTHING]kept as well\r\n[_CHANGED] by another tool\r\nTILT=NONE\r\n1 1000 1 3 3 1 2 0 0 0\r\n1 1 10\r\n"
+        "0 45 90\r\n90 180 270\r\n100 50 0\r\n90 40 0\r\n80 30 0\r\n";
+    struct TCase {
+        const wchar_t* Name;
+        std::string Text;
+    };
+    const TCase cases[] = {
+        {L"direct_indirect.ies", FileBytes(SamplePath(L"direct_indirect.ies"))},
+        {L"flood_type_b.ies", FileBytes(SamplePath(L"flood_type_b.ies"))},
+        {L"rotated.ies", rotated},
+    };
+    for (const TCase& sample : cases) {
+        SCOPED_TRACE(std::wstring(sample.Name));
+        const TiesData source = ReadText(sample.Name, sample.Text);
+        ASSERT_FALSE(source.Ies.Invalid) << source.Info[0];
+        const std::vector<std::string> expected = KeywordLines(sample.Text);
+        ASSERT_GT(expected.size(), 2u);
+
+        TexportResults fixed;
+        FixAndSaveIes(source, folder.Path(), false, fixed);
+        ASSERT_EQ(fixed.Result.ErrorCode, 0);
+        EXPECT_EQ(KeywordLines(folder.Read(fixed.Target)), expected);
+        EXPECT_EQ(KeywordLines(BatchIesText(source)), expected);
+    }
+}
+
 } // namespace

@@ -4,9 +4,11 @@
 #include "core/ldt_writer.h"
 #include "support/scratch_folder.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <tuple>
 
@@ -174,11 +176,24 @@ TEST(LdtWriter, LinesOfTheFile) {
     source.Ies.Length = 4;
     const std::optional<TLdtLayout> layout = PlanLdtLayout(source.Ies);
     ASSERT_TRUE(layout);
+    // The date of the clock that the user sees: the local one, which differs from UTC's date for hours each day
+    // away from UTC. Read before and after, in case midnight passes between.
+    const auto localDate = [] {
+        SYSTEMTIME local{};
+        GetLocalTime(&local);
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d Candorix 3.6", local.wYear, local.wMonth, local.wDay);
+        return std::string(text);
+    };
+    const std::string before = localDate();
     std::vector<std::string> lines = SplitLines(LdtFileText(source, *layout, L"out.ldt", 1000, 600));
+    const std::string after = localDate();
+    EXPECT_TRUE(lines[11] == before || lines[11] == after) << lines[11];
+    EXPECT_EQ(SplitLines(LdtFileText(source, *layout, L"out.ldt", 1000, 600, {2025, 3, 2}))[11],
+              "2025-03-02 Candorix 3.6");
     EXPECT_EQ(lines[0], "Maker");
     EXPECT_EQ(lines[2], "4");
     EXPECT_EQ(lines[10], "out.ldt");
-    EXPECT_NE(lines[11].find(" Candorix 3.6"), std::string::npos);
     EXPECT_EQ(lines[12], "1219.2");
     EXPECT_EQ(lines[13], "609.6");
     EXPECT_EQ(lines[21], "60");

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <vector>
@@ -31,6 +32,39 @@ TStatedFractions StatedFractions(const std::string& text) {
     lines.SetPos(21);
     const double downward = lines.ReadFloat();
     return {downward, lines.ReadFloat()};
+}
+
+double Turned(double angle) {
+    const double turned = std::fmod(angle, 360.0);
+    return turned < 0 ? turned + 360 : turned;
+}
+
+// Every intensity of a converted record lies within 0.2% of the peak of the source's intensity in the same direction,
+// in candela; planes of the converted record that the source does not store (its mirror images) are passed over.
+void ExpectSameLight(const tIES& source, const tIES& converted) {
+    ASSERT_EQ(converted.VAngles, source.VAngles);
+    double peak = 0;
+    for (const TValues& row : source.Candela) {
+        for (const double value : row) {
+            peak = std::max(peak, std::fabs(value * source.FluxMult));
+        }
+    }
+    int compared = 0;
+    for (std::size_t i = 0; i < converted.HAngles.size(); ++i) {
+        for (std::size_t j = 0; j < source.HAngles.size(); ++j) {
+            if (std::fabs(Turned(converted.HAngles[i]) - Turned(source.HAngles[j])) > 1e-6) {
+                continue;
+            }
+            for (std::size_t v = 0; v < source.VAngles.size(); ++v) {
+                ASSERT_NEAR(converted.Candela[i][v] * converted.FluxMult, source.Candela[j][v] * source.FluxMult,
+                            peak * 0.002)
+                    << "plane " << source.HAngles[j] << ", angle " << source.VAngles[v];
+            }
+            ++compared;
+            break;
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 void CheckFile(const fs::path& path, const TScratchFolder& scratch) {
@@ -54,7 +88,10 @@ void CheckFile(const fs::path& path, const TScratchFolder& scratch) {
         EXPECT_NEAR(total * 100 / (ies.Lamps * ies.Lumens), stated.OutputRatio, 5);
         ExportLdtToIesNamed(data, scratch.Path(), false, results);
     } else {
-        ASSERT_TRUE(FixIesData(data, L"fixed.ies", results));
+        TexportResults fixed;
+        FixAndSaveIes(data, scratch.Path(), false, fixed);
+        ASSERT_EQ(fixed.Result.ErrorCode, 0);
+        EXPECT_EQ(KeywordLines(scratch.Read(fixed.Target)), KeywordLines(text));
         ExportIesToLdtNamed(data, scratch.Path(), true, results);
     }
     ASSERT_EQ(results.Result.ErrorCode, 0) << std::string(results.Message.begin(), results.Message.end());
@@ -64,6 +101,7 @@ void CheckFile(const fs::path& path, const TScratchFolder& scratch) {
     // Type B turns into type C by cross-sections, which keeps the beam but not its flux.
     if (ies.PhotType != 2) {
         EXPECT_NEAR(CalcLuminousFlux(converted.Ies, true, false), total, total * 0.01 + 0.1);
+        ExpectSameLight(ies, converted.Ies);
     }
 }
 

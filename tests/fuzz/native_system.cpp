@@ -1,5 +1,6 @@
 // What the core asks of Windows, for the native fuzzing build: no files are touched and text stays as it is.
 #include "core/file_io.h"
+#include "core/ldt_writer.h"
 #include "core/text_codes.h"
 
 std::uint32_t ReadFileOverlapped(const std::wstring&, std::vector<char>& buffer) {
@@ -34,4 +35,8 @@ std::string WideToAnsiCP(std::wstring_view text, unsigned) {
 
 char LocaleDecimalSeparator() {
     return '.';
+}
+
+TCalendarDate LocalToday() {
+    return {2000, 1, 1};
 }

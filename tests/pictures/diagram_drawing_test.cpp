@@ -74,6 +74,20 @@ TEST(DiagramDrawing, TheFaintNameDiffersFromTheBackgroundByOne) {
     EXPECT_EQ(ToggleLowBits(RGB(255, 255, 255)), RGB(254, 254, 254));
 }
 
+// The frame and the cross take a system colour (top bit set) as what it stands for, and any other colour as its RGB
+// value, whatever else its top byte holds.
+TEST(DiagramDrawing, TheFrameColourIsASystemColourOnlyWithItsTopBit) {
+    const COLORREF paletteRelative = 0x02000000 | RGB(100, 50, 25);
+    for (const auto& [given, drawn] : {std::pair{RGB(100, 50, 25), RGB(100, 50, 25)},
+                                       {paletteRelative, RGB(100, 50, 25)},
+                                       {0x80000000 | COLOR_HIGHLIGHT, GetSysColor(COLOR_HIGHLIGHT)}}) {
+        TDibSurface surface = TDibSurface::Create(300, 300);
+        ASSERT_EQ(DrawPictureBackground(surface.Dc(), 300, 300, -11, true, false, {300, 100, 1}, Back, given, true), 0);
+        // A point of the vertical line of the cross, away from the centre circle.
+        EXPECT_EQ(PixelAt(surface, 150, 20), drawn) << std::hex << given;
+    }
+}
+
 TEST(DiagramDrawing, SurfacesThatCannotBeMadeAreCodesNotCrashes) {
     TDibSurface surface = TDibSurface::Create(10, 10);
     const tIES ies = EvenSphere();

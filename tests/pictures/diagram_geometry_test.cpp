@@ -3,10 +3,16 @@
 #include "pictures/compute/diagram_geometry.h"
 #include "support/light_grid.h"
 
+#include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -17,6 +23,27 @@ TEST(DiagramGeometry, RoundDivRoundsHalvesUp) {
     EXPECT_EQ(RoundDiv(2400, 326), 7u);
     EXPECT_THROW(RoundDiv(1, 0), std::domain_error);
     EXPECT_EQ(Scaled(-11, {1200, 326, 4}), -40);
+    // Every scaled length of a picture, a divisor included for the half steps (a pen of 3/2, a font of 5/2).
+    struct TCase {
+        std::int32_t Length;
+        TPictureScale Scale;
+        std::int32_t Divisor;
+        std::int32_t Expected;
+    };
+    for (const TCase& c : {TCase{3, {300, 326, 1}, 2, 1},
+                           {3, {1200, 326, 4}, 2, 6},
+                           {-55, {1200, 326, 4}, 2, -101},
+                           {2, {4, 1, 4}, 1, 8},
+                           {0, {7, 3, 1}, 2, 0},
+                           {2147483647, {2, 1, 1}, 1, 2147483647}}) {
+        EXPECT_EQ(Scaled(c.Length, c.Scale, c.Divisor), c.Expected) << c.Length << " / " << c.Divisor;
+    }
+    EXPECT_THROW(Scaled(1, {1, 1, 1}, 0), std::domain_error);
+    // Rounding to pixels: halves to even, NaN to 0, and nothing beyond what a drawing call takes.
+    for (const auto& [value, expected] :
+         {std::pair{2.5, 2}, {3.5, 4}, {-2.5, -2}, {std::nan(""), 0}, {1e300, 100000000}}) {
+        EXPECT_EQ(Nearest(value), expected) << value;
+    }
 }
 
 TEST(DiagramGeometry, PolarPointsLieWhereTheAnglesPoint) {
@@ -80,6 +107,19 @@ TEST(DiagramGeometry, OppositeAndCrossPlanes) {
     EXPECT_EQ(planes.C, 12);
     EXPECT_EQ(ChooseDiagramPlanes(turned, 13, dmScreen, true).A, -1);
     EXPECT_EQ(ChooseDiagramPlanes(turned, 3, dmScreen, true).C, -1);
+
+    // Without a plane 90 degrees on, the cross pair is the first plane and its opposite, in screen pictures and
+    // thumbnails alike, so that the cross curve is drawn and the bracketed beam width is that pair's.
+    const auto beam = [](double h, double v) { return std::max(0.0, 1000 - v * (50 + h) / 3); };
+    const tIES narrow = LightTable(1, Angles(0, 90, 5), Angles(0, 60, 30), beam);
+    for (const TDiagramMode mode : {dmScreen, dmThumbnail}) {
+        const TDiagramPlanes noCross = ChooseDiagramPlanes(narrow, 0, mode, true);
+        EXPECT_EQ(noCross.C, 0) << mode;
+        EXPECT_EQ(noCross.D, OppositePlane(narrow, 0, true)) << mode;
+    }
+    const TDiagramPlanes noCross = ChooseDiagramPlanes(narrow, 0, dmScreen, true);
+    EXPECT_NEAR(BeamAngleFWHM(narrow, noCross.C, noCross.D, true), BeamAngleFWHM(narrow, 0, noCross.D, false), 1e-9);
+    EXPECT_GT(BeamAngleFWHM(narrow, noCross.C, noCross.D, true), 0);
 }
 
 TEST(DiagramGeometry, BeamWidthAtHalfMaximum) {
@@ -104,10 +144,10 @@ TEST(DiagramGeometry, LuminousShapes) {
         int Cell;
     };
     const TCase cases[] = {
-        {2, -0.5, -0.5, 0, "Circle", "D=500 mm", "13", 15},
+        {2, -0.5, -0.5, 0, "Circle", "D=500 mm", "28", 15},
         {1, 0.3, 0.6, 0, "Rect", "0.3x0.6 ft", "16", 18},
-        {2, 0, 0, 0, "Point", "", "09", 8},
-        {2, -0.5, 0.4, 0, "", "-500x400x0 mm", "26", 26},
+        {2, 0, 0, 0, "Point", "", "09", 9},
+        {2, -0.5, 0.4, 0, "", "-500x400x0 mm", "26", 10},
         {2, 0.2, 1.2, 0.05, "Box", "200x1200x50 mm", "20", 22},
         {2, -0.1, 0, 0.3, "Vertical cylinder", "D=100 H=300 mm", "21", 23},
     };
@@ -117,6 +157,39 @@ TEST(DiagramGeometry, LuminousShapes) {
         EXPECT_EQ(dims.DimensionText, test.Text);
         EXPECT_EQ(dims.IconId, test.Icon);
         EXPECT_EQ(dims.IconNumber, test.Cell);
+    }
+}
+
+// Every opening shows an icon of its own: one per shape, in the strip and among the metafiles alike, and none that
+// another legend line, sign or corner icon shows.
+TEST(DiagramGeometry, EveryOpeningHasAnIconOfItsOwn) {
+    const std::set<int> otherCells{0, 1, 2, 3, 4, 5, 6, 7, 8, 11, 12, 13, 14, 26, 27, 28};
+    const std::set<std::string> otherIds{"01", "02", "03", "04", "05", "06", "07", "08",
+                                         "10", "11", "12", "13", "24", "25", "27"};
+    std::map<std::string, std::pair<std::string, int>> byShape;
+    std::set<std::string> ids;
+    std::set<int> cells;
+    for (const double w : {-0.5, 0.0, 0.5}) {
+        for (const double l : {-0.5, -0.4, 0.0, 0.5}) {
+            for (const double h : {-0.5, 0.0, 0.5}) {
+                const TIESDims dims = LuminousShapeInfo(2, w, l, h);
+                SCOPED_TRACE(dims.ShapeName.empty() ? "unclassified" : dims.ShapeName);
+                EXPECT_FALSE(otherIds.contains(dims.IconId)) << dims.IconId;
+                EXPECT_FALSE(otherCells.contains(dims.IconNumber)) << dims.IconNumber;
+                const auto [known, added] = byShape.emplace(dims.ShapeName, std::pair{dims.IconId, dims.IconNumber});
+                EXPECT_EQ(known->second, std::pair(dims.IconId, dims.IconNumber));
+                if (added) {
+                    EXPECT_TRUE(ids.insert(dims.IconId).second) << dims.IconId;
+                    EXPECT_TRUE(cells.insert(dims.IconNumber).second) << dims.IconNumber;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(byShape.size(), 13u); // 12 shapes and the unclassified opening
+    // High-quality icons draw from metafiles, which the program must carry for every id.
+    for (const std::string& id : ids) {
+        const std::wstring name = L"ICONS16_201" + std::wstring(id.begin(), id.end());
+        EXPECT_NE(FindResourceW(GetModuleHandleW(nullptr), name.c_str(), L"RCDATA"), nullptr) << id;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "light_tables.h"
 
+#include "core/ldt_writer.h"
+#include "core/photometric_loader.h"
 #include "pictures/compute/light_render_math.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <random>
 
 namespace {
@@ -182,6 +185,45 @@ TEST(LightRenderMath, SymmetricTablesUnfold) {
         // The back half is the front half turned by 180 degrees.
         frame.Invert = true;
         EXPECT_NEAR(IntensityAt(ies, 30, PlaneAngle(ies, frame, 170)), c.Expected[4], 1e-9) << c.Name;
+    }
+}
+
+// A half or a quarter of type C planes stands for the whole circle by one rule: the render shows in every direction
+// the light that the same table has once written to EULUMDAT and read back, whatever angle its planes start at.
+TEST(LightRenderMath, HalvesAndQuartersUnfoldAsTheirEulumdatFilesDo) {
+    // Different in every plane, so that a plane taken for its mirror image shows.
+    const auto byPlane = [](double h, double v) { return 100 + std::fmod(h + 360, 360) + v / 4; };
+    struct TCase {
+        const char* Name;
+        TValues Planes;
+        int Isym;
+    };
+    const TCase cases[] = {
+        {"half 0..180", Angles(0, 180, 15), 2},   {"half 90..270", Angles(90, 270, 15), 3},
+        {"half -90..90", Angles(-90, 90, 15), 3}, {"half 180..360", Angles(180, 360, 15), 2},
+        {"quarter 0..90", Angles(0, 90, 15), 4},  {"quarter 90..180", Angles(90, 180, 15), 4},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TiesData source = CreateIesData(L"t.ies");
+        source.Info = {"", "t.ies", "", "", "", "", "", "", "*"};
+        source.Ies = LightTable(1, Angles(0, 90, 10), c.Planes, byPlane);
+        const std::optional<TLdtLayout> layout = PlanLdtLayout(source.Ies);
+        ASSERT_TRUE(layout);
+        EXPECT_EQ(layout->Isym, c.Isym);
+        TiesData ldt = CreateIesData(L"t.ldt");
+        LoadPhotometricText(ldt, "t.ldt", LdtFileText(source, *layout, L"t.ldt", 1000, 500), false);
+        ASSERT_FALSE(ldt.Ies.Invalid) << ldt.Info[0];
+
+        TRenderView view;
+        view.PlaneIndex = -1; // no rotation
+        const TRenderFrame fromSource = PrepareRenderFrame(source.Ies, view);
+        const TRenderFrame fromLdt = PrepareRenderFrame(ldt.Ies, view);
+        for (double angle = 0; angle < 360; angle += 7.5) {
+            const double there = IntensityAt(source.Ies, 30, PlaneAngle(source.Ies, fromSource, angle));
+            const double back = IntensityAt(ldt.Ies, 30, PlaneAngle(ldt.Ies, fromLdt, angle)) * ldt.Ies.FluxMult;
+            EXPECT_NEAR(back, there, 0.01) << "at " << angle;
+        }
     }
 }
 

@@ -41,8 +41,8 @@ width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
 if (magic, width, height, bits) != (b"BM", 480, 32, 8):
     problems.append(f"bitmap_icons.bmp is {magic!r} {width} x {height} at {bits} bits, not a 480 x 32 BMP at 8 bits")
 metafiles = sorted(glob.glob(os.path.join(folder, "icon_*.wmf")))
-if [os.path.basename(m) for m in metafiles] != [f"icon_{n:02d}.wmf" for n in range(1, 28)]:
-    problems.append("the legend metafiles are not icon_01.wmf to icon_27.wmf")
+if [os.path.basename(m) for m in metafiles] != [f"icon_{n:02d}.wmf" for n in range(1, 29)]:
+    problems.append("the legend metafiles are not icon_01.wmf to icon_28.wmf")
 for path in metafiles:
     with open(path, "rb") as file:
         if file.read(4) != b"\xd7\xcd\xc6\x9a":

@@ -3,6 +3,7 @@
 #include "shell/folder_tree.h"
 
 #include "core/win/file_system.h"
+#include "support/narrow_text.h"
 #include "support/scratch_folder.h"
 #include "toolkit/window_fixture.h"
 
@@ -112,6 +113,22 @@ protected:
     std::unique_ptr<TShellFolderTree> Shell;
     std::vector<std::intptr_t> TagsWhileExpanding;
 };
+
+TEST(SplitCaptionChain, TakesOnlyCaptionsThatASlashCloses) {
+    const struct {
+        const wchar_t* Chain;
+        std::vector<std::wstring> Captions;
+    } cases[] = {
+        {L"Desktop/C:/Lights/", {L"Desktop", L"C:", L"Lights"}},
+        {L"Desktop/C:/Lights", {L"Desktop", L"C:"}},
+        {L"Desktop//Lights/", {L"Desktop", L"", L"Lights"}},
+        {L"Desktop", {}},
+        {L"", {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SplitCaptionChain(c.Chain), c.Captions) << Narrow(c.Chain);
+    }
+}
 
 TEST_F(TShellTreeTest, TheRootListsTheDesktopWithPlaceholders) {
     TTreeNode* root = Tree->FirstNode();

@@ -36,8 +36,9 @@ char GlyphText(std::string_view name) {
 }
 
 BOOL CALLBACK FindPrintWindow(HWND window, LPARAM result) {
+    // Read without a message: the dialog's thread may already wait for the caller, and would never answer one.
     wchar_t title[16]{};
-    GetWindowTextW(window, title, 16);
+    InternalGetWindowText(window, title, 16);
     if (std::wstring_view(title) == L"Print" && IsWindowVisible(window)) {
         *reinterpret_cast<HWND*>(result) = window;
         return FALSE;

@@ -67,4 +67,29 @@ TEST_F(TThreadsTest, TheWaitServesCallsAndSentMessagesButNoPostedOnes) {
     EXPECT_EQ(WaitServingCalls(GetCurrentProcess(), 10), static_cast<DWORD>(WAIT_TIMEOUT));
 }
 
+TEST_F(TThreadsTest, QueuedCallsDoNotHoldTheWorkerAndKeepTheirPlaceBeforeSynchronisedOnes) {
+    ShowForm();
+    std::vector<std::wstring> errors;
+    const auto oldHandler = Application().OnException;
+    Application().OnException = [&](std::exception_ptr error) { errors.push_back(TApplication::ExceptionText(error)); };
+    std::vector<int> calls;
+    const TKernelHandle queued(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    TThread worker([&](TThread&) {
+        for (int i = 0; i < 3; ++i) {
+            Queue([&, i] { calls.push_back(i); });
+        }
+        Queue([] { throw std::runtime_error("queued failure"); });
+        SetEvent(queued.Get());
+        Synchronize([&] { calls.push_back(-1); });
+    });
+    worker.Start();
+    // The main thread serves no call while it waits here, so only calls that do not wait let the worker get on.
+    EXPECT_EQ(WaitForSingleObject(queued.Get(), 5000), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_TRUE(calls.empty());
+    worker.WaitFor();
+    Application().OnException = oldHandler;
+    EXPECT_EQ(calls, (std::vector<int>{0, 1, 2, -1}));
+    EXPECT_EQ(errors, std::vector<std::wstring>{L"queued failure"});
+}
+
 } // namespace

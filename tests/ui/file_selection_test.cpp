@@ -3,6 +3,7 @@
 #include "controls/slider.h"
 #include "core/win/shared_state.h"
 #include "list_window_fixture.h"
+#include "pictures/picture_pipeline.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/label.h"
@@ -108,6 +109,18 @@ TEST_F(TFileSelectionTest, AFileRowBecomesCurrentAndAFolderRowClearsIt) {
     EXPECT_EQ(std::wstring(title), L"Candorix 3.6   ");
 }
 
+TEST_F(TFileSelectionTest, EachPickedRowsPictureIsWhatRepaintsShowAfterwards) {
+    Click(L"four.ies");
+    ASSERT_NE(PictureSnapshot, nullptr);
+    const auto diagram = PictureSnapshot->Pixels();
+    Click(L"sub");
+    ASSERT_NE(PictureSnapshot, nullptr);
+    const auto empty = PictureSnapshot->Pixels();
+    EXPECT_TRUE(empty != diagram) << "the empty view replaced the diagram";
+    Click(L"axial.ies");
+    EXPECT_TRUE(PictureSnapshot->Pixels() != empty) << "the next file replaced the empty view";
+}
+
 TEST_F(TFileSelectionTest, AFileWithoutTiltBecomesCurrentAsInvalidAndTheNextRowStillWorks) {
     Click(L"notilt.ies");
 
@@ -143,6 +156,17 @@ TEST_F(TFileSelectionTest, IgnoresChangesOfRowsNotFocusedAndWhileTheModelIsInAnU
     Click(L"axial.ies");
     State().List.EndUpdate();
     EXPECT_EQ(State().CurrentFilePath, current);
+}
+
+TEST_F(TFileSelectionTest, AChangeOfARowNotFocusedStillRunsThePendingSelection) {
+    Click(L"four.ies");
+    State().RememberedName = L"axial.ies";
+    State().SelectPending = true;
+    View().SetSelected(RowOf(L"lamp 2.ies"), true);
+
+    EXPECT_FALSE(State().SelectPending);
+    EXPECT_EQ(View().ItemFocused(), RowOf(L"axial.ies"));
+    EXPECT_EQ(State().CurrentFilePath, State().List.FolderPath() + L"axial.ies");
 }
 
 TEST_F(TFileSelectionTest, ASortBetweenTwoClicksStillSelectsTheRightFile) {

@@ -157,6 +157,25 @@ TEST_F(TMagnifierTest, OtherPicturesLeaveTheReadoutsScaleAlone) {
     EXPECT_EQ(after.Degree, before.Degree);
 }
 
+// The read-out goes by the values that the picture on the paint box published, not by the record behind it: while
+// another file is current but its picture has not replaced the old one (its redraw turned away), the read-out
+// still matches the old picture, and the new picture brings its own values.
+TEST_F(TMagnifierTest, TheReadoutGoesByThePictureThatThePaintBoxShows) {
+    const int x = Side() / 2 + 40;
+    const int y = Side() / 2 + 70;
+    const TReadout shown = Lens().ReadoutAtPaintBox(x, y);
+    ASSERT_GT(shown.Intensity, 0);
+    const tIES street = CurrentIes;
+    CurrentIes = LoadSample(L"flood_type_b.ies");
+    EXPECT_EQ(Lens().ReadoutAtPaintBox(x, y).Intensity, shown.Intensity);
+
+    Window->Diagram().RedrawPreview();
+    const TReadout redrawn = Lens().ReadoutAtPaintBox(x, y);
+    EXPECT_NE(redrawn.Intensity, shown.Intensity);
+    EXPECT_EQ(redrawn.Intensity, ReadoutAt(x, y, Side() / 2, DiagramMargin, DiagramMaxValue).Intensity);
+    CurrentIes = street;
+}
+
 TEST_F(TMagnifierTest, TheLensSwitchRadiusAndRefractionChangeWhatIsDrawn) {
     auto& on = Named(L"CheckBoxOn");
     auto& fly = Named(L"CheckBoxFly");

@@ -1,4 +1,5 @@
 #include "core/win/shared_state.h"
+#include "shell/item_id_lists.h"
 #include "support/scratch_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
@@ -85,6 +86,22 @@ TEST_F(TMainWindowLifeTest, AForwardedLineWithoutExactlyOnePathOpensNothing) {
         EXPECT_FALSE(ExtendedParams.Pending);
         EXPECT_TRUE(Window->State().CurrentFilePath.empty());
     }
+}
+
+TEST_F(TMainWindowLifeTest, AForwardedFolderEndingInABackslashOpensThatFolder) {
+    const TScratchFolder scratch;
+    const std::wstring folder = scratch.MakeFolder(L"lamps");
+    scratch.Write(L"lamps\\downlight.ies", FileBytes(SamplePath(L"downlight.ies")));
+    ExtendedParams.CommandLine = L"Candorix \"" + folder + L"\\\"";
+    ExtendedParams.Pending = true;
+    Window->ProcessOpenRequest();
+    EXPECT_TRUE(PumpUntil([&] { return Window->State().CurrentFolder.ParsingName == folder; }, 15000))
+        << "listed: " << testing::PrintToString(Window->State().CurrentFolder.ParsingName);
+}
+
+TEST_F(TMainWindowLifeTest, TheShellIsAskedWithTheProgramsWindowAsOwner) {
+    EXPECT_EQ(ShellOwnerWindow(), Application().Handle());
+    EXPECT_NE(ShellOwnerWindow(), nullptr);
 }
 
 TEST_F(TMainWindowLifeTest, TheInformationPanelHoldsOneToSevenWholeLines) {

@@ -130,6 +130,20 @@ TEST_F(TProgressWindowTest, RunsEveryItemOnItsWorkerAndShowsWhereItIs) {
     ExpectClosedAndJoined();
 }
 
+TEST_F(TProgressWindowTest, EveryRunOpensCentredOnTheOwnerWhereverItWent) {
+    for (const POINT place : {POINT{200, 150}, POINT{420, 260}}) {
+        Form->SetBounds(place.x, place.y, 480, 360);
+        RECT seen{};
+        Window->RunWithProgress(L"Exporting", Job(1, [&](std::size_t, TPbThread&) {
+                                    Synchronize([&] { GetWindowRect(Window->Handle(), &seen); });
+                                }));
+        RECT owner{};
+        GetWindowRect(Form->Handle(), &owner);
+        EXPECT_NEAR((seen.left + seen.right) / 2, (owner.left + owner.right) / 2, 1) << place.x;
+        EXPECT_NEAR((seen.top + seen.bottom) / 2, (owner.top + owner.bottom) / 2, 1) << place.y;
+    }
+}
+
 TEST_F(TProgressWindowTest, AnEmptyRunFinishesAtOnceAndWithoutNamesSaysProcessing) {
     const TPbResult empty = Window->RunWithProgress(L"Nothing", Job(0));
     EXPECT_EQ(Finished, 1);

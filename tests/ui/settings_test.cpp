@@ -1,4 +1,5 @@
 #include "controls/group_box_ex.h"
+#include "controls/slider.h"
 #include "core/paths.h"
 #include "support/narrow_text.h"
 #include "support/scratch_folder.h"
@@ -6,16 +7,23 @@
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/edit.h"
+#include "toolkit/list_view.h"
 #include "toolkit/panel.h"
 #include "toolkit/radio_button.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/window_driver.h"
 #include "ui/main/context_menu.h"
+#include "ui/main/diagram_view.h"
 #include "ui/main/main_window.h"
 #include "ui/main/settings.h"
 
 #include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -243,6 +251,14 @@ TEST_F(TSettingsTest, BadValuesTakeTheirDefaultsTheRestLoadsAndTheFailureIsToldO
     EXPECT_EQ(favorites[1].State, 2);
 }
 
+TEST_F(TSettingsTest, LoadingPutsTheLastDrawnPlaneAtTheSlidersMinimum) {
+    TMainWindow& window = MakeWindow();
+    window.Diagram().LastDrawnPlane = 3;
+    window.Settings().Load();
+    EXPECT_EQ(window.Diagram().LastDrawnPlane, window.TrackBarDegree().Min());
+    EXPECT_NE(window.Diagram().LastDrawnPlane, 0) << "a first move to plane 0 must draw";
+}
+
 TEST_F(TSettingsTest, FavouritesEndAtTheFirstMissingIndexAndAMinimisedStateIsIgnored) {
     WriteIni("[Viewer]\r\nState=1\r\n[Favorites]\r\nfolder0=00" + WideToHex(L"C:\\A") + "\r\nfolder2=00" +
              WideToHex(L"C:\\B") + "\r\n");
@@ -306,6 +322,66 @@ TEST_F(TSettingsTest, ARefusedWriteSetsTheFailedFlagAndKeepsTheFavourites) {
             EXPECT_EQ(FileBytes(path), before);
         }
     }
+}
+
+TEST_F(TSettingsTest, SavingHidesTheWindowOnceItsStateIsKeptAndWritesTheBoxesInTheirOrder) {
+    TMainWindow& window = LoadedWindow();
+    ShowAndWait(window);
+    window.Settings().Save();
+    EXPECT_FALSE(IsWindowVisible(window.Handle()));
+    const std::string file = FileBytes(IniPath());
+    EXPECT_NE(file.find("State=0\r\n"), std::string::npos);
+    const std::size_t other = file.find("[GroupBoxExOther]");
+    const std::size_t integration = file.find("[GroupBoxExIntegration]");
+    ASSERT_NE(other, std::string::npos);
+    ASSERT_NE(integration, std::string::npos);
+    EXPECT_LT(other, integration);
+    EXPECT_LT(file.find("[GroupBoxExFavorites]"), other);
+    EXPECT_LT(integration, file.find("[GroupBoxExAbout]"));
+}
+
+// Made with its settings file, as the program makes it; the hook runs between the construction and the creation.
+TFormPtr<TMainWindow> CreatedWithSettings(const std::wstring& path, int& readErrors,
+                                          const std::function<void(TMainWindow&)>& beforeCreation = {}) {
+    TMainWindowOptions options;
+    options.SettingsPath = path;
+    TFormPtr<TMainWindow> window(new TMainWindow(std::move(options)));
+    window->Settings().OnReadError = [&readErrors] { ++readErrors; };
+    if (beforeCreation) {
+        beforeCreation(*window);
+    }
+    window->DoCreate();
+    return window;
+}
+
+TEST_F(TSettingsTest, TheCreationHidesThePanelThatIsNotAlwaysShownAndAppliesTheHoverTime) {
+    WriteIni("[GroupBoxExOptions]\r\nCheckBoxAlways=0\r\n[GroupBoxExList]\r\nCheckBoxLHotTrack=1\r\n"
+             "EditHoverTime=700\r\n");
+    Windows.push_back(CreatedWithSettings(IniPath(), ReadErrors));
+    TMainWindow& window = *Windows.back();
+    EXPECT_EQ(ReadErrors, 0);
+    EXPECT_FALSE(window.PanelMain().Visible());
+    EXPECT_EQ(ListView_GetHoverTime(window.FolderListView().Handle()), 700u);
+    EXPECT_EQ(Named<TEdit>(window, L"EditHoverTime").Text(), L"700");
+    ShowAndWait(window);
+    EXPECT_FALSE(window.PanelMain().Visible());
+}
+
+TEST_F(TSettingsTest, AFailureInsideTheLoadIsToldAndTheCreationGoesOnWithWhatWasRead) {
+    WriteIni("[Viewer]\r\nWidth=900\r\n[GroupBoxExView]\r\nCheckBoxAA=0\r\n");
+    TFormPtr<TMainWindow> made;
+    EXPECT_NO_THROW(made = CreatedWithSettings(IniPath(), ReadErrors, [](TMainWindow& window) {
+                        Named<TCheckBox>(window, L"CheckBoxAA").OnClick = [](TControl&) {
+                            throw std::runtime_error("the option failed");
+                        };
+                    }));
+    ASSERT_TRUE(made);
+    Windows.push_back(std::move(made));
+    TMainWindow& window = *Windows.back();
+    EXPECT_EQ(ReadErrors, 1);
+    EXPECT_EQ(window.Width(), 900);
+    // The steps after the load still ran.
+    EXPECT_TRUE(Named<TCheckBox>(window, L"CheckBoxLink").Checked());
 }
 
 TEST_F(TSettingsTest, SizesAreSavedAtTheDesignDpiOutsideTheirBorder) {

@@ -165,6 +165,29 @@ TEST(SplashWindow, ClosingRightAfterShowingWaitsForTheWindowAndTheThreadOutlives
     EXPECT_EQ(FindWindowW(L"VovuradSplashClass", nullptr), nullptr);
 }
 
+TEST(SplashWindow, GivesWayToABoxOfTheShowingThreadAndComesBackAfterIt) {
+    TSplashWindow splash;
+    splash.Show();
+    ASSERT_TRUE(WaitUntil([&] { return splash.Window() != nullptr && IsWindowVisible(splash.Window()); }));
+    const HWND window = splash.Window();
+    bool gaveWay = false;
+    // Answered once the splash is out of its way, or when it never goes.
+    std::thread user([&] {
+        HWND box = nullptr;
+        if (WaitUntil([&] { return (box = FindWindowW(L"#32770", L"Splash test")) != nullptr; })) {
+            gaveWay = WaitUntil([&] { return IsWindowVisible(window) == FALSE; });
+            PostMessageW(box, WM_COMMAND, IDOK, 0);
+        }
+    });
+    // As an error box of the start, shown by the thread that showed the splash.
+    MessageBoxW(nullptr, L"Unable to read configuration", L"Splash test", MB_OK);
+    user.join();
+    EXPECT_TRUE(gaveWay);
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(window) != FALSE; }));
+    splash.Close(0);
+    ASSERT_EQ(WaitForSingleObject(splash.Thread(), 20000), WAIT_OBJECT_0);
+}
+
 TEST(SplashWindow, APictureThatDidNotDecodeShowsNothingAndNeverBlocks) {
     TSplashWindow first{TDecodedPng{}};
     first.Show();

@@ -6,6 +6,7 @@
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
 #include "toolkit/dib_surface.h"
+#include "toolkit/gdi_handles.h"
 #include "toolkit/list_view.h"
 #include "toolkit/panel.h"
 #include "toolkit/popup_menu.h"
@@ -19,8 +20,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -241,6 +244,142 @@ TEST_F(TThumbnailsTest, APageDrawnAtOnceLooksAsDrawnRowByRowAndFollowsTheCaption
         EXPECT_EQ(Thumbs().Counts().Drawn, drawn) << "the pictures stay in their slots";
         const std::vector<std::uint8_t> shown = Screen();
         EXPECT_TRUE(shown == freshlyMeasured());
+    }
+    // So does a caption whose row is selected, or no longer selected, or the list's focus gone.
+    View().SetItemIndex(7);
+    Paint();
+    std::vector<std::uint8_t> shown = Screen();
+    EXPECT_TRUE(shown == freshlyMeasured());
+    Window->FolderTreeView().SetFocus();
+    ASSERT_TRUE(PumpUntil([&] { return !View().Focused(); }));
+    Paint();
+    shown = Screen();
+    EXPECT_TRUE(shown == freshlyMeasured());
+}
+
+TEST_F(TThumbnailsTest, TheCellsLieAtTheSpacingThatTheCaptionsNeed) {
+    const TScratchFolder scratch;
+    for (int i = 0; i < 12; ++i) {
+        scratch.Write(L"lamp of a name long enough for three lines " + std::to_wstring(i) + L".ies", IesText);
+    }
+    ListFolder(scratch.Path());
+    // The list has been laid out and painted in its own style before, as at every start.
+    Paint();
+    const auto pitches = [&] {
+        const RECT first = View().ItemRect(0, LVIR_ICON);
+        const RECT right = View().ItemRect(1, LVIR_ICON);
+        RECT client{};
+        GetClientRect(View().Handle(), &client);
+        const int across = std::max(1, static_cast<int>(client.right / std::max(1L, right.left - first.left)));
+        const RECT below = View().ItemRect(across, LVIR_ICON);
+        return std::pair{static_cast<int>(right.left - first.left), static_cast<int>(below.top - first.top)};
+    };
+    for (const int view : {1, 2}) {
+        SCOPED_TRACE(view);
+        Thumbs().SetViewStyle(view);
+        Paint();
+        const DWORD spacing = View().ItemSpacing();
+        EXPECT_EQ(LOWORD(spacing), State().ThumbSize + State().ThumbBorder);
+        EXPECT_EQ(pitches(), std::pair(static_cast<int>(LOWORD(spacing)), static_cast<int>(HIWORD(spacing))));
+        // One caption line allowed in place of three: the rows close up.
+        State().List.NextCaptionLines();
+        State().List.NextCaptionLines();
+        Thumbs().UpdateCaptionSpacing();
+        Paint();
+        EXPECT_LT(HIWORD(View().ItemSpacing()), HIWORD(spacing));
+        EXPECT_EQ(pitches().second, static_cast<int>(HIWORD(View().ItemSpacing())));
+        State().List.NextCaptionLines();
+        State().List.NextCaptionLines();
+        Thumbs().SetViewStyle(0);
+        Paint();
+    }
+}
+
+TEST_F(TThumbnailsTest, AListRowShowsItsSelectionFocusedOrNot) {
+    const TScratchFolder scratch;
+    for (const wchar_t* name : {L"a.ies", L"b.ies", L"c.ies"}) {
+        scratch.Write(name, IesText);
+    }
+    ListFolder(scratch.Path());
+    Thumbs().SetViewStyle(0);
+    View().SetItemIndex(1);
+    struct TCase {
+        bool ListFocused;
+        int Row;
+        int Fill;
+        int Text;
+    };
+    const TCase cases[] = {
+        {true, 1, COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT},
+        {false, 1, COLOR_BTNSHADOW, COLOR_HIGHLIGHTTEXT},
+        {false, 0, COLOR_WINDOW, COLOR_WINDOWTEXT},
+        {true, 2, COLOR_WINDOW, COLOR_WINDOWTEXT},
+    };
+    for (const TCase& test : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << test.Row << (test.ListFocused ? ", focused list" : ""));
+        if (test.ListFocused) {
+            View().SetFocus();
+        } else {
+            Window->FolderTreeView().SetFocus();
+        }
+        ASSERT_TRUE(PumpUntil([&] { return View().Focused() == test.ListFocused; }));
+        Paint();
+        const std::vector<std::uint8_t> shot = Screen();
+        RECT client{};
+        GetClientRect(View().Handle(), &client);
+        const auto colorAt = [&](int x, int y) {
+            const std::uint8_t* pixel = shot.data() + (static_cast<std::size_t>(y) * client.right + x) * 4;
+            return RGB(pixel[2], pixel[1], pixel[0]);
+        };
+        const RECT label = View().ItemRect(test.Row, LVIR_LABEL);
+        // Left of the caption the fill shows; within it, the text's colour.
+        EXPECT_EQ(colorAt(label.left + 1, (label.top + label.bottom) / 2), GetSysColor(test.Fill));
+        int textPixels = 0;
+        for (int y = label.top; y < label.bottom; ++y) {
+            for (int x = label.left + 2; x < label.left + 12; ++x) {
+                textPixels += colorAt(x, y) == GetSysColor(test.Text) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(textPixels, 0);
+    }
+}
+
+TEST_F(TThumbnailsTest, EveryFrameImageKeepsItsOutlineAndFaceAroundItsIcon) {
+    const TScratchFolder scratch;
+    scratch.Write(L"a.ies", IesText);
+    ListFolder(scratch.Path());
+    Window->Find<TCheckBox>(L"CheckBoxAA")->SetChecked(false);
+    Thumbs().SetViewStyle(1);
+    const HIMAGELIST images = Thumbs().ThumbImageList();
+    ASSERT_EQ(ImageList_GetImageCount(images), 6);
+    const int side = State().ThumbSize;
+    const auto colorAt = [](TDibSurface& surface, int x, int y) {
+        const std::uint8_t* pixel = surface.Bits() + y * surface.Stride() + x * 4;
+        return RGB(pixel[2], pixel[1], pixel[0]);
+    };
+    for (int image = 0; image < 6; ++image) {
+        SCOPED_TRACE(image);
+        TDibSurface drawn = TDibSurface::Create(side, side);
+        const TBrush under = SolidBrush(RGB(255, 0, 255));
+        const RECT all{0, 0, side, side};
+        FillRect(drawn.Dc(), &all, under.Get());
+        ImageList_Draw(images, image, drawn.Dc(), 0, 0, ILD_NORMAL);
+        // The corners and the middle of each edge are the outline; just inside it the face; the icon lies further in.
+        for (const POINT at : {POINT{0, 0}, POINT{side - 1, side - 1}, POINT{side / 2, 0}, POINT{0, side / 2}}) {
+            EXPECT_EQ(colorAt(drawn, at.x, at.y), GetSysColor(COLOR_BTNSHADOW));
+        }
+        EXPECT_EQ(colorAt(drawn, 3, 3), GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(colorAt(drawn, side - 4, side / 2), GetSysColor(COLOR_BTNFACE));
+        int iconPixels = 0;
+        for (int y = side / 4; y < side * 3 / 4; ++y) {
+            for (int x = side / 4; x < side * 3 / 4; ++x) {
+                iconPixels += colorAt(drawn, x, y) != GetSysColor(COLOR_BTNFACE) ? 1 : 0;
+            }
+        }
+        // The four file kinds carry their icon; the bare frame none (the folder's depends on the tree).
+        if (image != 1) {
+            EXPECT_EQ(iconPixels > 0, image >= 2);
+        }
     }
 }
 

@@ -154,7 +154,13 @@ TIESDims LuminousShapeInfo(std::uint16_t units, double width, double length, dou
     const auto sign = [](double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; };
     const int w = sign(width), l = sign(length), h = sign(height);
 
-    TIESDims dims{"26", 26, raw(width) + "x" + raw(length) + "x" + raw(height) + unit, ""};
+    // Three openings have icons of their own where the shared numbering gave them another icon's: the point (strip
+    // cell 8 is the beam width), the unclassified opening (cell 26 is the colour temperature) and the circle
+    // (metafile 13 is the type A axis).
+    constexpr int PointCell = 9;
+    constexpr int UnclassifiedCell = 10;
+    constexpr const char* CircleId = "28";
+    TIESDims dims{"26", UnclassifiedCell, raw(width) + "x" + raw(length) + "x" + raw(height) + unit, ""};
     const auto set = [&](const char* name, const char* id, int number, std::string text) {
         dims = {id, number, std::move(text), name};
     };
@@ -170,17 +176,17 @@ TIESDims LuminousShapeInfo(std::uint16_t units, double width, double length, dou
     } else if (w > 0 && l < 0) {
         set("Ellipsoid || width", "19", 21, wl + "x" + f(height) + unit);
     } else if (w == 0 && l < 0) {
-        set("Circle", "13", 15, "D=" + f(length) + unit);
+        set("Circle", CircleId, 15, "D=" + f(length) + unit);
     } else if (w == 0 && l == 0 && h == 0) {
-        set("Point", "09", 8, "");
+        set("Point", "09", PointCell, "");
     } else if (w == 0 && l > 0 && h < 0) {
         set("Horiz. cylinder || length", "23", 25, "D=" + f(height) + " H=" + f(length) + unit);
     } else if (w < 0 && l < 0 && h == 0 && width == length) {
-        set("Circle", "13", 15, "D=" + f(length) + unit);
+        set("Circle", CircleId, 15, "D=" + f(length) + unit);
     } else if (w < 0 && l == 0 && h < 0) {
         set("Sphere", "17", 19, "D=" + f(width) + unit);
     } else if (w < 0 && l == 0 && h == 0) {
-        set("Circle", "13", 15, "D=" + f(width) + unit);
+        set("Circle", CircleId, 15, "D=" + f(width) + unit);
     } else if (w < 0 && l == 0 && h > 0) {
         set("Vertical cylinder", "21", 23, "D=" + f(width) + " H=" + f(height) + unit);
     } else if (w < 0 && l > 0 && h < 0) {

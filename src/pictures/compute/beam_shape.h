@@ -12,7 +12,7 @@ double BeamAngleFWHM(const tIES& ies, int p, int q, bool crossSection);
 // The luminous opening classified by the signs of its dimensions, with the legend icon that shows it.
 struct TIESDims {
     std::string IconId;  // two digits of the metafile icon
-    int IconNumber = 26; // cell of the bitmap strip
+    int IconNumber = 10; // cell of the bitmap strip
     std::string DimensionText;
     std::string ShapeName;
 };

@@ -7,9 +7,6 @@
 #include <numbers>
 #include <stdexcept>
 
-namespace {
-
-// Nearest integer, halves to even, kept inside what a drawing call can take.
 std::int32_t Nearest(double value) {
     constexpr double Limit = 1e8;
     if (std::isnan(value)) {
@@ -17,6 +14,8 @@ std::int32_t Nearest(double value) {
     }
     return static_cast<std::int32_t>(std::nearbyint(std::clamp(value, -Limit, Limit)));
 }
+
+namespace {
 
 bool IsPlane(const tIES& ies, int plane) {
     return plane >= 0 && plane < static_cast<int>(ies.Candela.size()) && plane < static_cast<int>(ies.HAngles.size());
@@ -55,11 +54,14 @@ std::uint32_t RoundDiv(std::uint32_t a, std::uint32_t b) {
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(a) + (b >> 1)) / b);
 }
 
-std::int32_t Scaled(std::int32_t length, const TPictureScale& scale) {
+std::int32_t Scaled(std::int32_t length, const TPictureScale& scale, std::int32_t divisor) {
     const std::uint64_t magnitude = static_cast<std::uint64_t>(std::abs(static_cast<std::int64_t>(length))) *
                                     static_cast<std::uint64_t>(std::max(scale.Num, 0));
-    const std::uint32_t scaled = RoundDiv(static_cast<std::uint32_t>(std::min<std::uint64_t>(magnitude, 0xFFFFFFFFu)),
-                                          static_cast<std::uint32_t>(std::max(scale.Den, 0)));
+    const std::uint64_t denominator =
+        static_cast<std::uint64_t>(std::max(divisor, 0)) * static_cast<std::uint64_t>(std::max(scale.Den, 0));
+    const std::uint32_t scaled =
+        RoundDiv(static_cast<std::uint32_t>(std::min<std::uint64_t>(magnitude, 0xFFFFFFFFu)),
+                 static_cast<std::uint32_t>(std::min<std::uint64_t>(denominator, 0xFFFFFFFFu)));
     const std::int32_t limited = static_cast<std::int32_t>(std::min<std::uint32_t>(scaled, 0x7FFFFFFF));
     return length < 0 ? -limited : limited;
 }
@@ -102,14 +104,12 @@ TDiagramPlanes ChooseDiagramPlanes(const tIES& ies, int planeIndex, TDiagramMode
     const bool typeC = ies.PhotType == 1;
     planes.B = OppositePlane(ies, planes.A, typeC);
     if (planes.A == zero && (ortho || mode == dmThumbnail)) {
+        // The plane 90 degrees on, or the first plane when the table has none: the cross curve and the bracketed
+        // beam width then show that pair.
         const double across = ies.HAngles[static_cast<std::size_t>(planes.A)] + 90;
-        for (std::size_t i = 0; i < ies.HAngles.size(); ++i) {
-            if (ies.HAngles[i] == across) {
-                planes.C = static_cast<int>(i);
-                planes.D = OppositePlane(ies, planes.C, typeC);
-                break;
-            }
-        }
+        const auto found = std::find(ies.HAngles.begin(), ies.HAngles.end(), across);
+        planes.C = found == ies.HAngles.end() ? 0 : static_cast<int>(found - ies.HAngles.begin());
+        planes.D = OppositePlane(ies, planes.C, typeC);
     }
     return planes;
 }

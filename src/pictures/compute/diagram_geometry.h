@@ -17,8 +17,12 @@ enum TDiagramMode : std::uint16_t { dmScreen = 0, dmThumbnail = 1, dmPrint = 2, 
 // (a + b / 2) / b, the rounding division of every scaled length. Throws std::domain_error for b = 0.
 std::uint32_t RoundDiv(std::uint32_t a, std::uint32_t b);
 
-// A reference length scaled, with its sign kept.
-std::int32_t Scaled(std::int32_t length, const TPictureScale& scale);
+// A reference length scaled, RoundDiv(|length| x Num, divisor x Den) with its sign kept: every scaled length of a
+// picture (pens, fonts, margins, icons) goes through here.
+std::int32_t Scaled(std::int32_t length, const TPictureScale& scale, std::int32_t divisor = 1);
+
+// Nearest integer, halves to even, kept inside what a drawing call can take; NaN gives 0.
+std::int32_t Nearest(double value);
 
 struct TPicturePoint {
     std::int32_t X = 0;

@@ -418,6 +418,8 @@ TRenderFrame PrepareRenderFrame(const tIES& ies, const TRenderView& view) {
     if (!ies.HAngles.empty()) {
         frame.SymmetryLimit = SymmetryLimit(ies.HAngles);
         frame.StartsAt90 = ies.HAngles[0] == 90;
+        frame.Stored = StoredPart(ies.HAngles);
+        frame.FirstPlane = ies.HAngles[0];
     }
     frame.Color = view.LightColor;
     frame.Left = view.DrawRect.Left;
@@ -482,6 +484,11 @@ double PlaneAngle(const tIES& ies, const TRenderFrame& frame, double horizontal)
     const double a = horizontal - frame.Rotation;
     switch (frame.PhotType) {
     case 1:
+        // A quarter or a half is unfolded as the EULUMDAT writer unfolds it, from whatever angle it starts; for one
+        // that starts at 0 (or a half at 90) that is the fold at its limit.
+        if (frame.Stored != TStoredPart::Other) {
+            return MirroredIntoStored(frame.Stored, frame.FirstPlane, frame.Invert ? a + 180 : a);
+        }
         return Fold(frame.SymmetryLimit, frame.StartsAt90, frame.Invert ? a + 180 : a);
     case 2:
     case 3:

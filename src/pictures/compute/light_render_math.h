@@ -62,8 +62,10 @@ struct TRenderFrame {
     double Pitch = 0;     // geometry units per pixel
     double SpotX = 0;
     double SpotY = 0;
-    int SymmetryLimit = 360; // 90, 180, 270 or 360: where a type C table is mirrored
-    bool StartsAt90 = false; // a type C table from 90 to 270 degrees
+    int SymmetryLimit = 360;                 // 90, 180, 270 or 360: where a type C table is mirrored
+    bool StartsAt90 = false;                 // a type C table from 90 to 270 degrees
+    TStoredPart Stored = TStoredPart::Other; // a type C quarter or half, mirrored from its first angle on
+    double FirstPlane = 0;
     TLightColor Color;
     std::int32_t Left = 0; // the top-left pixel of the buffer in picture coordinates
     std::int32_t Top = 0;

@@ -8,6 +8,7 @@
 #include "toolkit/check_box.h"
 #include "toolkit/combo_box.h"
 #include "toolkit/list_view.h"
+#include "ui/main/changed_icons.h"
 #include "ui/main/list_filter.h"
 #include "ui/main/list_passes.h"
 #include "ui/main/main_state.h"
@@ -187,11 +188,14 @@ void TConversions::AddOutputRow(const std::wstring& target) {
     if (list.IsFiltered()) {
         list.ResetFilter();
     }
+    if (state.Icons.IesChangedIcon < 0) {
+        AddChangedFileIcon(state.Icons, list.FolderPath() + target);
+    }
+    const int icon = state.Icons.IesChangedIcon >= 0 ? state.Icons.IesChangedIcon : state.Icons.IesIcon;
     RemoveListRowByName(target);
     TItemIdList pidl = PidlFromPath(list.FolderPath() + target);
-    TVirtualItem& row = list.AddFile(target, state.Icons.IesChangedIcon,
-                                     std::make_unique<TiesData>(CreateIesData(target)), std::move(pidl));
-    row.SysIcon = state.Icons.IesChangedIcon;
+    TVirtualItem& row = list.AddFile(target, icon, std::make_unique<TiesData>(CreateIesData(target)), std::move(pidl));
+    row.SysIcon = icon;
     row.ImageIndex = ChangedImage;
     std::wstring caption;
     const auto* arrange = parts_.Window.Find<TComboBox>(L"ComboBoxCaption");

@@ -6,6 +6,7 @@
 #include "core/text_codes.h"
 #include "core/win/shared_state.h"
 #include "pictures/picture_pipeline.h"
+#include "pictures/polar_diagram.h"
 #include "toolkit/check_box.h"
 #include "toolkit/gdi_handles.h"
 #include "toolkit/list_view.h"
@@ -316,6 +317,12 @@ int TDiagramView::DrawPreview(HDC dc, int width, int height, const tIES& ies, st
         const int result = RenderPicture(dc, width, height, copy, flags, parts_.State.Options, keepCopy, &turnedAway);
         if (turnedAway) {
             return 0;
+        }
+        if (keepCopy) {
+            // The paint box now shows this picture: the read-out goes by what it published, or by nothing.
+            paintBoxScale_ = result == 0 && (flags & dfDiagram) && !copy.Candela.empty()
+                                 ? TPublishedScale{DiagramMaxValue.load(), DiagramMargin.load()}
+                                 : TPublishedScale{};
         }
         if ((flags & dfThumbnail) && !copy.Invalid &&
             Box(L"CheckBoxAbsPhotometric").State() != TCheckState::Unchecked) {

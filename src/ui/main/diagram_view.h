@@ -44,6 +44,8 @@ public:
     int DrawPreview(HDC dc, int width, int height, const tIES& ies, std::int32_t flags);
     // The lamp flux in a thumbnail's top left corner, in the colour that the hidden "AC" box chooses.
     void DrawFluxLabel(HDC dc, const tIES& ies, std::int32_t flags, int width) const;
+    // The current record with `flags` on the paint box's own canvas, so that the picture becomes the snapshot.
+    int DrawOnPaintBox(std::int32_t flags);
     // The current file, or the empty view, into the paint box.
     void RedrawPreview();
     void RepaintPaintBox();
@@ -66,14 +68,21 @@ public:
     void CheckBoxAbsPhotometricClick();
     void CheckBoxCalcFluxClick();
 
+    // The values that the diagram on the paint box published when it was drawn (the value at its full radius and the
+    // margin outside it), which the read-out goes by. Held here because every diagram drawn outside a thumbnail
+    // publishes them anew, and the read-out must go by the picture that the paint box shows.
+    struct TPublishedScale {
+        double MaxValue = 0;
+        int Margin = 1;
+    };
+    TPublishedScale PaintBoxScale() const { return paintBoxScale_; }
+
     // The slider position of the last redraw that the slider caused; the settings put it at the slider's minimum.
     int LastDrawnPlane = 0;
     // Where an Alt drag on the paint box started, in the magnifier's slider units plus the mouse's Y.
     int MagnifierAnchor = 0;
 
 private:
-    // Draws on the paint box's own canvas, so that the picture becomes the snapshot.
-    int DrawOnPaintBox(std::int32_t flags);
     std::int32_t CurrentFlags() const;
 
     void PaintBoxPaint(HDC dc);
@@ -97,4 +106,5 @@ private:
     TSpeedButton& ortho_;
     // The paint box's device context while a picture is drawn on it, else null.
     HDC paintBoxDc_ = nullptr;
+    TPublishedScale paintBoxScale_;
 };

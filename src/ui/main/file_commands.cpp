@@ -198,9 +198,7 @@ void TFileCommands::DeleteListItems(const std::vector<TRowId>& rows) {
 }
 
 void TFileCommands::FolderListViewMouseDown(TMouseButton button, int x, int y) {
-    const TVirtualList& list = parts_.State.List;
-    const int index = parts_.Window.FolderListView().ItemIndex();
-    dragArmed_ = button == TMouseButton::Left && index >= list.FileRowStart() && index < list.Count();
+    dragArmed_ = button == TMouseButton::Left;
     pressPoint_ = POINT{x, y};
 }
 
@@ -209,7 +207,12 @@ void TFileCommands::ListMouseMove(TShiftState shift, int x, int y) {
         return;
     }
     dragArmed_ = false;
-    if (shift == TShiftState::Left && (x != pressPoint_.x || y != pressPoint_.y)) {
+    // The selected row is read here, not at the press: the list itself selects the pressed row only after the
+    // press has been reported, so a first press on a file row would otherwise find no file row selected.
+    const TVirtualList& list = parts_.State.List;
+    const int index = parts_.Window.FolderListView().ItemIndex();
+    const bool fileRow = index >= list.FileRowStart() && index < list.Count();
+    if (fileRow && shift == TShiftState::Left && (x != pressPoint_.x || y != pressPoint_.y)) {
         DragSelectedFiles();
     }
 }

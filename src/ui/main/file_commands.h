@@ -33,7 +33,8 @@ public:
     // With Shift held, the files are deleted for good instead of going to the recycle bin.
     void Delete1Click();
 
-    // The list's mouse: a left press on a file row arms a drag, and a move with the bare left button starts it.
+    // The list's mouse: a left press arms a drag, and a move with the bare left button starts it when the list then
+    // has a file row selected.
     void FolderListViewMouseDown(TMouseButton button, int x, int y);
     void ListMouseMove(TShiftState shift, int x, int y);
     void DragSelectedFiles();

@@ -56,8 +56,9 @@ TFileSelection::~TFileSelection() {
     parts_.Window.FolderListView().OnChange = nullptr;
 }
 
-void TFileSelection::FolderListViewChange(const TListView& sender, int index) {
-    if (index >= 0 && index == sender.ItemFocused() && parts_.State.List.IsIdle()) {
+void TFileSelection::FolderListViewChange(const TListView& /*sender*/, int index) {
+    // Any row's change counts, focused or not: it runs a pending selection and the first one reports readiness.
+    if (index >= 0 && parts_.State.List.IsIdle()) {
         DoFolderListViewChange(index);
     }
 }
@@ -137,12 +138,10 @@ void TFileSelection::SelectListFile(int index) {
         }
     }
     TadvTrackbar& slider = window.TrackBarDegree();
-    TPaintBox& paintBox = window.PaintBox();
+    // Through the paint box's own canvas, so that repaints and the magnifier show this picture afterwards.
     const auto draw = [&](int mode) {
         if (parts_.Diagram != nullptr) {
-            const auto canvas = paintBox.Canvas();
-            parts_.Diagram->DrawPreview(canvas.Get(), paintBox.ClientWidth(), paintBox.ClientHeight(), CurrentIes,
-                                        mode);
+            parts_.Diagram->DrawOnPaintBox(mode);
         }
     };
     if (!isFile) {

@@ -109,6 +109,38 @@ int CompareRowsLogical(const TVirtualItem& a, const TVirtualItem& b) {
     return CompareFolderRows(a, b);
 }
 
+// Tells a worker when to hand its counted rows to the gauge: once a whole step of rows is counted, and no sooner than
+// a frame after the last hand-over. Each hand-over costs the worker and the main thread a round of waiting on each
+// other and a repaint of the gauge, which on a busy system costs more than the rows themselves.
+class TProgressPacer {
+public:
+    explicit TProgressPacer(int perStep) : perStep_(std::max(1, perStep)), last_(GetTickCount64()) {}
+    // Counts one row; true when the steps counted so far are due on the gauge.
+    bool Count() {
+        if (++counted_ < perStep_) {
+            return false;
+        }
+        const ULONGLONG now = GetTickCount64();
+        if (now - last_ < FrameMs) {
+            return false;
+        }
+        last_ = now;
+        return true;
+    }
+    // The rows of the whole steps counted, which the caller hands over; the rest stays counted.
+    int Take() {
+        const int rows = counted_ - counted_ % perStep_;
+        counted_ -= rows;
+        return rows;
+    }
+
+private:
+    static constexpr ULONGLONG FrameMs = 30;
+    int perStep_;
+    int counted_ = 0;
+    ULONGLONG last_;
+};
+
 } // namespace
 
 TListPasses::TListPasses(TMainParts& parts) : parts_(parts) {
@@ -218,8 +250,8 @@ int TListPasses::RunEnumThread(const std::wstring& folder, int key, int count) {
     TServerLink* const helper = TiesServer.ServerMode ? parts_.ServerLink : nullptr;
     THelperProgress helperProgress(list.Count());
     // The worker owns the rows while the main thread waits; it hands over only when the gauge moves.
+    TProgressPacer pacer(perStep);
     TThread worker([&](TThread&) {
-        int counted = 0;
         for (int index = list.FileRowStart(); index < list.Count(); ++index) {
             TVirtualItem& row = list.Item(index);
             if (row.NonFile || !row.Data) {
@@ -230,9 +262,8 @@ int TListPasses::RunEnumThread(const std::wstring& folder, int key, int count) {
             }
             SetItemCaption(row, KeywordOf(*row.Data, key + 1));
             ++captioned;
-            if (++counted == perStep) {
-                Synchronize([this, perStep] { AdvanceProgress(perStep); });
-                counted = 0;
+            if (pacer.Count()) {
+                Synchronize([this, rows = pacer.Take()] { AdvanceProgress(rows); });
             }
             if (helper != nullptr && helperProgress.Advance()) {
                 Synchronize([helper] { helper->SendHelperCommand(CMD_IES_PRBAR, {}); });
@@ -246,6 +277,7 @@ int TListPasses::RunEnumThread(const std::wstring& folder, int key, int count) {
     if (const std::exception_ptr failure = worker.FatalException()) {
         std::rethrow_exception(failure);
     }
+    AdvanceProgress(pacer.Take());
     return captioned;
 }
 
@@ -300,9 +332,9 @@ int TListPasses::RunCaptionThread(int first, int last, int maxWidth, bool progre
         std::max(1, (last - first + 1) / std::max(1, parts_.Window.Find<TGauge>(L"GaugeSort")->Width()));
     int widest = maxWidth;
 
+    TProgressPacer pacer(perStep);
     TThread worker([&](TThread& self) {
         const TFontDC dc(font);
-        int counted = 0;
         // A close asked for meanwhile stops the pass before the next row.
         for (int index = first; index <= last && !self.Terminated() && !state.CloseRequested; ++index) {
             TVirtualItem& row = list.Item(index);
@@ -314,11 +346,8 @@ int TListPasses::RunCaptionThread(int first, int last, int maxWidth, bool progre
             }
             SetItemCaption(row, KeywordOf(*row.Data, keyLine));
             widest = std::max(widest, MeasureTextW(dc.Get(), row.WideName));
-            if (++counted == perStep) {
-                counted = 0;
-                if (progress) {
-                    Synchronize([&, perStep] { AdvanceProgress(perStep); });
-                }
+            if (progress && pacer.Count()) {
+                Synchronize([&, rows = pacer.Take()] { AdvanceProgress(rows); });
             }
         }
     });

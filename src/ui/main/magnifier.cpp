@@ -23,14 +23,7 @@
 
 namespace {
 
-// The read-out's margin: every diagram on the paint box leaves this many pixels outside its full radius.
-constexpr int ReadoutMargin = 10;
 constexpr wchar_t ReadoutTemplate[] = L"Intensity 9 999";
-
-// Rounding as everywhere in the program: to the nearest, halves to even.
-int Nearest(double value) {
-    return static_cast<int>(std::nearbyint(value));
-}
 
 // The snapshot as the lens reads it: its DC, and its pixel rows when it kept them.
 struct TLensSource {
@@ -72,17 +65,6 @@ TReadout ReadoutAt(int x, int y, int half, int margin, double scale) {
     readout.Intensity = radius == 0 ? 0 : std::nearbyint(std::sqrt(dx * dx + dy * dy) / radius * scale);
     readout.Degree = Nearest(std::atan2(dx, dy) * 180 / std::numbers::pi);
     return readout;
-}
-
-double PaintBoxReadoutScale(const tIES& ies, const TQuickDrawOptions& options) {
-    if (ies.Candela.empty()) {
-        return 0;
-    }
-    const TDiagramPlanes planes = ChooseDiagramPlanes(ies, options.PlaneIndex, dmScreen, options.Ortho);
-    if (planes.A < 0) {
-        return 0;
-    }
-    return DiagramImax(ies, planes, dmScreen, options.Fit) * DisplayFactor(ies, options.AbsValues);
 }
 
 double LensStretch(bool plus, int radius, int k, int i, int j) {
@@ -151,8 +133,8 @@ void TMagnifier::ShowReadout(int x, int y) {
 }
 
 TReadout TMagnifier::ReadoutAtPaintBox(int x, int y) const {
-    return ReadoutAt(x, y, paintBox_.ClientWidth() / 2, ReadoutMargin,
-                     PaintBoxReadoutScale(CurrentIes, parts_.State.Options));
+    const TDiagramView::TPublishedScale scale = parts_.Diagram->PaintBoxScale();
+    return ReadoutAt(x, y, paintBox_.ClientWidth() / 2, scale.Margin, scale.MaxValue);
 }
 
 void TMagnifier::DrawCursorReadout(int x, int y) {

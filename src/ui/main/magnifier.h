@@ -22,11 +22,6 @@ struct TReadout {
 // radius.
 TReadout ReadoutAt(int x, int y, int half, int margin, double scale);
 
-// The value at the full radius of the paint box's diagram of a record with the window's options, 0 when nothing is
-// drawn for it. Taken from the paint box's own inputs, so that another picture drawn meanwhile (a thumbnail, the
-// compare window, a preview, an export) cannot change the read-out.
-double PaintBoxReadoutScale(const tIES& ies, const TQuickDrawOptions& options);
-
 // How far from the lens centre a lens point at (i, j) takes its pixel, as a factor of its own distance: below 1 the
 // lens magnifies, above 1 it shrinks, 1 (refraction 0) shows the picture unchanged. `k` is the refraction slider's
 // position: the index is k / 10 + 1.
@@ -47,7 +42,8 @@ public:
     void DrawFishEye(int x, int y, POINT& previous);
     void FishEyeLens(bool plus, int radius, int k, int x, int y, POINT previous);
 
-    // The read-out at a point of the paint box, by the scale of the paint box's own diagram.
+    // The read-out at a point of the paint box, by the values that the paint box's own diagram published; another
+    // picture drawn meanwhile (the compare window, a preview, an export) does not change it.
     TReadout ReadoutAtPaintBox(int x, int y) const;
     POINT PreviousPosition() const { return previous_; }
 

@@ -13,6 +13,7 @@
 #include "pictures/bitmap_holders.h"
 #include "pictures/picture_pipeline.h"
 #include "pictures/polar_diagram.h"
+#include "shell/item_id_lists.h"
 #include "toolkit/application.h"
 #include "toolkit/check_box.h"
 #include "toolkit/edit.h"
@@ -21,10 +22,12 @@
 #include "toolkit/paint_box.h"
 #include "toolkit/panel.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/changed_icons.h"
 #include "ui/main/context_menu.h"
 #include "ui/main/diagram_view.h"
 #include "ui/main/dpi_scaling.h"
 #include "ui/main/folder_navigation.h"
+#include "ui/main/list_input.h"
 #include "ui/main/options_panel.h"
 #include "ui/main/server_link.h"
 #include "ui/main/settings.h"
@@ -115,20 +118,6 @@ TCursorHandle LoadHandCursor(const wchar_t* name) {
     return made;
 }
 
-// The icon of a file type with the shortcut overlay, which marks files that carry our change line, added to a
-// system image list (or put in place of the earlier copy).
-int AddChangedIcon(HIMAGELIST list, const wchar_t* mask, UINT sizeFlag, int changedIndex) {
-    SHFILEINFOW info{};
-    const UINT flags =
-        SHGFI_LINKOVERLAY | SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_ICON | SHGFI_USEFILEATTRIBUTES | sizeFlag;
-    if (list == nullptr || SHGetFileInfoW(mask, FILE_ATTRIBUTE_NORMAL, &info, sizeof info, flags) == 0) {
-        return -1;
-    }
-    const int index = ImageList_ReplaceIcon(list, changedIndex >= 1 ? changedIndex : -1, info.hIcon);
-    DestroyIcon(info.hIcon);
-    return index;
-}
-
 } // namespace
 
 void TMainWindow::WireLifecycle() {
@@ -160,6 +149,8 @@ void TMainWindow::FormCreate() {
         ReleaseDC(nullptr, screen);
     }
     folderListView_->SetItemCount(0);
+    // The shell's enumerations and prompts belong to the program's window.
+    SetShellOwnerWindow(Application().Handle());
     if (!options_.SettingsPath.empty()) {
         // The texts of the "About" box are the program's own, whatever the file holds for them.
         std::vector<std::pair<TEdit*, std::wstring>> aboutTexts;
@@ -168,7 +159,15 @@ void TMainWindow::FormCreate() {
                 aboutTexts.emplace_back(edit, edit->Text());
             }
         }
-        settings_->Load();
+        try {
+            settings_->Load();
+        } catch (...) {
+            // Not a bad value, which the load takes in its stride: what was read before stays, the form's own values
+            // stand for the rest, and the creation goes on.
+            if (settings_->OnReadError) {
+                settings_->OnReadError();
+            }
+        }
         for (const auto& [edit, text] : aboutTexts) {
             edit->SetText(text);
         }
@@ -177,6 +176,7 @@ void TMainWindow::FormCreate() {
     SetupHints();
     LoadHandCursors();
     state_.ListedNode = nullptr;
+    ApplyLoadedOptions();
     state_.TreeChangeEnabled = true;
     ProbeSystem();
     navigation_->ButtonCreateTreeClick();
@@ -186,6 +186,22 @@ void TMainWindow::FormCreate() {
     diagram_->InitOptions();
     if (options_.Desktop) {
         MakeSideWindows();
+    }
+}
+
+void TMainWindow::ApplyLoadedOptions() {
+    // The handlers of the options that the load set without running them.
+    if (const auto* always = Find<TCheckBox>(L"CheckBoxAlways"); always != nullptr && !always->Checked()) {
+        input_->ButtonHideClick();
+    }
+    input_->CheckBoxMessagesClick();
+    if (auto* favourites = Find<TCheckBox>(L"CheckBoxFavs")) {
+        favourites->Click();
+    }
+    // Enter in the hover time's box applies its text to the list.
+    if (auto* hover = Find<TEdit>(L"EditHoverTime"); hover != nullptr && hover->OnKeyDown) {
+        WORD key = VK_RETURN;
+        hover->OnKeyDown(*hover, key, TShiftState::None);
     }
 }
 
@@ -320,19 +336,9 @@ void TMainWindow::BuildTypeIcons() {
         {L"*.ies", &state_.Icons.IesIcon, &state_.Icons.IesChangedIcon},
         {L"*.ldt", &state_.Icons.LdtIcon, &state_.Icons.LdtChangedIcon},
     };
+    // The changed icons stand at one index in every list that the file list draws from, thumbnails included.
     for (const TTypeIcons& type : types) {
-        SHFILEINFOW found{};
-        if (SHGetFileInfoW(type.Mask, FILE_ATTRIBUTE_NORMAL, &found, sizeof found,
-                           SHGFI_SYSICONINDEX | SHGFI_USEFILEATTRIBUTES) == 0) {
-            *type.Plain = 0;
-            *type.Changed = -1;
-            continue;
-        }
-        *type.Plain = found.iIcon;
-        const int changed = AddChangedIcon(largeIcons_, type.Mask, 0, *type.Changed);
-        AddChangedIcon(smallIcons_, type.Mask, SHGFI_SMALLICON, changed);
-        // Without a copy of its own the changed file shows the plain icon.
-        *type.Changed = changed >= 0 ? changed : found.iIcon;
+        *type.Changed = AddChangedTypeIcon(type.Mask, *type.Plain, *type.Changed);
     }
     folderListView_->SetImages(largeIcons_, smallIcons_);
 }

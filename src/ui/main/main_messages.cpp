@@ -4,6 +4,7 @@
 #include "ui/main/main_window.h"
 
 #include "batch/single_instance.h"
+#include "core/paths.h"
 #include "core/win/file_system.h"
 #include "core/win/shared_state.h"
 #include "toolkit/list_view.h"
@@ -14,28 +15,19 @@
 #include "ui/main/server_link.h"
 #include "ui/save_picture_window.h"
 
-#include <shellapi.h>
-
 namespace {
 
 constexpr UINT WMDpiChanged = 0x02E0;
 
-// The parameters of a zero-terminated command line, without the program's name.
+// The parameters of a zero-terminated command line, without the program's name. The program's own splitting, as for
+// its own start: the system's would read the backslash of a quoted folder ("C:\lamps\") as escaping the quote.
 std::vector<std::wstring> CommandLineParameters(const std::wstring& commandLine) {
-    std::vector<std::wstring> parameters;
     const std::wstring text = commandLine.substr(0, commandLine.find(L'\0'));
-    if (text.empty()) {
-        return parameters;
+    std::vector<std::wstring> parameters;
+    const int count = ParamCountW(text);
+    for (int index = 1; index <= count; ++index) {
+        parameters.push_back(ParamTextW(text, index));
     }
-    int count = 0;
-    wchar_t** const arguments = CommandLineToArgvW(text.c_str(), &count);
-    if (arguments == nullptr) {
-        return parameters;
-    }
-    for (int i = 1; i < count; ++i) {
-        parameters.emplace_back(arguments[i]);
-    }
-    LocalFree(arguments);
     return parameters;
 }
 
@@ -48,6 +40,8 @@ LRESULT TMainWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
     case WMDeferredStart:
+        // A short pause lets the start's other windows settle before the main window asks for the front.
+        Sleep(200);
         SetForegroundWindow(Handle());
         return 0;
     case WMOpenRequest:

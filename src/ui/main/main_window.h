@@ -123,6 +123,7 @@ private:
     void FreeSideWindows();
     void WireLifecycle();
     void FormCreate();
+    void ApplyLoadedOptions();
     void FormShow();
     void FormClose(TCloseAction& action);
     void FormDestroy();

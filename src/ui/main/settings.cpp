@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "controls/group_box_ex.h"
+#include "controls/slider.h"
 #include "core/paths.h"
 #include "core/results.h"
 #include "core/win/file_system.h"
@@ -16,6 +17,7 @@
 #include "toolkit/speed_button.h"
 #include "toolkit/track_bar.h"
 #include "toolkit/tree_view.h"
+#include "ui/main/diagram_view.h"
 #include "ui/main/favorites.h"
 #include "ui/main/main_state.h"
 #include "ui/main/main_window.h"
@@ -46,6 +48,12 @@ constexpr TBoxSection BoxSections[] = {
     {L"GroupBoxExTree", true},      {L"GroupBoxExList", true},        {L"GroupBoxExEye", true},
     {L"GroupBoxExFavorites", true}, {L"GroupBoxExIntegration", true}, {L"GroupBoxExOther", true},
     {L"GroupBoxExAbout", false},
+};
+
+// The close writes "Other" before "Integration", the reverse of the reading order.
+constexpr const wchar_t* SavedBoxes[] = {
+    L"GroupBoxExOptions", L"GroupBoxExFilter",    L"GroupBoxExView",  L"GroupBoxExTree",        L"GroupBoxExList",
+    L"GroupBoxExEye",     L"GroupBoxExFavorites", L"GroupBoxExOther", L"GroupBoxExIntegration", L"GroupBoxExAbout",
 };
 
 // The magnifier's index of refraction and radius, kept also outside their box.
@@ -346,6 +354,10 @@ void TSettings::Load() {
         fwhm->SetState(static_cast<TCheckState>(in.Integer(Viewer, L"FWHM", 0, 0, 2)));
     }
 
+    if (parts_.Diagram != nullptr) {
+        // Whatever plane the slider stands on next was not drawn by it yet.
+        parts_.Diagram->LastDrawnPlane = window.TrackBarDegree().Min();
+    }
     ApplyWindowState(maximized);
     if (in.BadCount() > 0 && OnReadError) {
         OnReadError();
@@ -389,6 +401,8 @@ void TSettings::Save() {
         if (GetWindowPlacement(window.Handle(), &placement)) {
             const RECT& normal = placement.rcNormalPosition;
             ini.WriteInteger(Viewer, L"State", placement.showCmd == SW_SHOWMAXIMIZED ? 2 : 0);
+            // The window is going: it leaves the screen now rather than after the whole file is written.
+            ShowWindow(window.Handle(), SW_HIDE);
             ini.WriteInteger(Viewer, L"Width", ToDesignDpi(normal.right - normal.left, borderWidth));
             ini.WriteInteger(Viewer, L"Height", ToDesignDpi(normal.bottom - normal.top, borderHeight));
             ini.WriteInteger(Viewer, L"Left", normal.left);
@@ -396,6 +410,8 @@ void TSettings::Save() {
         } else {
             const HWND handle = window.Handle();
             ini.WriteInteger(Viewer, L"State", IsZoomed(handle) ? 2 : IsIconic(handle) ? 1 : 0);
+            ShowWindow(handle, SW_SHOWNOACTIVATE);
+            ShowWindow(handle, SW_HIDE);
             ini.WriteInteger(Viewer, L"Width", ToDesignDpi(window.Width(), borderWidth));
             ini.WriteInteger(Viewer, L"Height", ToDesignDpi(window.Height(), borderHeight));
             ini.WriteInteger(Viewer, L"Left", window.Left());
@@ -431,8 +447,8 @@ void TSettings::Save() {
         ini.WriteInteger(DialogSection, L"indexD", dialog.PictureFilterIndex);
         ini.WriteBool(DialogSection, L"showContents", dialog.LiveSplitter);
 
-        for (const TBoxSection& section : BoxSections) {
-            if (const auto* box = window.Find<TGroupBoxEx>(section.Name)) {
+        for (const wchar_t* name : SavedBoxes) {
+            if (const auto* box = window.Find<TGroupBoxEx>(name)) {
                 SaveGroupBoxSettings(*box, ini);
             }
         }

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +39,7 @@ public:
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
-        void* bits = nullptr;
-        bitmap_ = TBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+        bitmap_ = TBitmap(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0));
         old_ = SelectObject(dc_.Get(), bitmap_.Get());
     }
     ~TSquareBitmap() { Release(); }
@@ -48,6 +48,18 @@ public:
 
     HDC Dc() const { return dc_.Get(); }
     int Side() const { return side_; }
+    // GDI leaves the fourth byte 0. Once an icon is blended on, the image list takes that byte as alpha, and what GDI
+    // drew around the icon would vanish; so what is drawn so far is made opaque first.
+    void MakeOpaque() {
+        if (bits_ == nullptr) {
+            return;
+        }
+        GdiFlush();
+        auto* pixel = static_cast<std::uint8_t*>(bits_);
+        for (int count = side_ * side_; count > 0; --count, pixel += 4) {
+            pixel[3] = 255;
+        }
+    }
     // Ends the drawing; the bitmap is free for an image list afterwards.
     HBITMAP Release() {
         if (old_ != nullptr) {
@@ -62,6 +74,7 @@ private:
     int side_;
     TMemoryDC dc_;
     TBitmap bitmap_;
+    void* bits_ = nullptr;
     HGDIOBJ old_ = nullptr;
 };
 
@@ -76,13 +89,13 @@ void FillSolid(HDC dc, const RECT& rect, COLORREF color) {
     FillRect(dc, &rect, brush.Get());
 }
 
-// The blend of a selection over the picture's top-left square, as a constant-alpha blend gives it.
-void TintSquare(TDibSurface& surface, int side, COLORREF tint) {
+// The blend of a selection over the square of the picture at (left, top), as a constant-alpha blend gives it.
+void TintSquare(TDibSurface& surface, int side, COLORREF tint, int left = 0, int top = 0) {
     std::uint8_t* bits = surface.Bits();
     const int ink[3] = {GetBValue(tint), GetGValue(tint), GetRValue(tint)};
-    for (int y = 0; y < side && y < surface.Height(); ++y) {
-        std::uint8_t* pixel = bits + y * surface.Stride();
-        for (int x = 0; x < side && x < surface.Width(); ++x, pixel += 4) {
+    for (int y = std::max(top, 0); y < top + side && y < surface.Height(); ++y) {
+        std::uint8_t* pixel = bits + y * surface.Stride() + std::max(left, 0) * 4;
+        for (int x = std::max(left, 0); x < left + side && x < surface.Width(); ++x, pixel += 4) {
             for (int channel = 0; channel < 3; ++channel) {
                 pixel[channel] = static_cast<std::uint8_t>(
                     (pixel[channel] * (255 - SelectionAlpha) + ink[channel] * SelectionAlpha + 127) / 255);
@@ -221,6 +234,7 @@ void TThumbnails::RebuildThumbImageList() {
 
 void TThumbnails::BuildThumbImageList() {
     labels_.clear();
+    captions_.clear();
     const int side = std::max(1, parts_.State.ThumbSize);
     int cx = 0;
     int cy = 0;
@@ -260,6 +274,7 @@ void TThumbnails::BuildThumbImageList() {
         const TBrush frame = SolidBrush(outline);
         FrameRect(picture.Dc(), &square, frame.Get());
         if (sysIcon >= 0 && icons != nullptr) {
+            picture.MakeOpaque();
             ImageList_Draw(icons, sysIcon, picture.Dc(), std::abs(iconWidth - side) / 2,
                            std::abs(iconHeight - side) / 2, ILD_TRANSPARENT);
         }
@@ -346,16 +361,17 @@ void TThumbnails::getLVparams(TListDrawParams& params) const {
     }
 }
 
-void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip) {
+void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip,
+                                 const TListDrawParams* options) {
     TVirtualList& list = parts_.State.List;
     if (index < 0 || index >= list.Count() || !list.IsIdle()) {
         return;
     }
     TListDrawParams params;
-    getLVparams(params);
-    // The list view keeps its own drawing of list rows.
-    if (params.ListStyle) {
-        return;
+    if (options != nullptr) {
+        params = *options;
+    } else {
+        getLVparams(params);
     }
     defaultDraw = false;
     params.Canvas = dc;
@@ -364,7 +380,12 @@ void TThumbnails::CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDra
     params.Focused = (state & LVIS_FOCUSED) != 0 && params.ListFocused;
     params.Hot = view_.HotItem() == index;
     params.IconRect = view_.ItemRect(index, LVIR_ICON);
-    params.LabelRect = LabelRect(index, *params.Row, state, params.IconRect);
+    if (params.ListStyle) {
+        params.LabelRect = view_.ItemRect(index, LVIR_LABEL);
+        DrawListRow(params);
+        return;
+    }
+    params.LabelRect = LabelRect(index, *params.Row, state, params.IconRect, params.ListFocused);
     params.IsFile = index >= list.FileRowStart();
     // The cell is composed off-screen and copied in one operation, so that it does not flicker.
     RECT bounds{};
@@ -426,17 +447,90 @@ void TThumbnails::CustomDrawPage(HDC dc, bool& drawn) {
         labels_.clear();
         labelsLayout_ = layout;
     }
+    // The options hold for the whole page; the focus alone is a question to the server under Wine.
+    TListDrawParams options;
+    getLVparams(options);
     // Only the cells that the clip meets are drawn, and so only their files read.
     for (const int index : rows) {
         bool defaultDraw = true;
-        CustomDrawItem(index, view_.ItemState(index, LVIS_SELECTED | LVIS_FOCUSED), dc, defaultDraw, &clip);
+        CustomDrawItem(index, view_.ItemState(index, LVIS_SELECTED | LVIS_FOCUSED), dc, defaultDraw, &clip, &options);
     }
     drawn = true;
 }
 
-RECT TThumbnails::LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon) {
+void TThumbnails::DrawListRow(const TListDrawParams& params) {
+    RECT bounds{};
+    UnionRect(&bounds, &params.IconRect, &params.LabelRect);
+    const int width = bounds.right - bounds.left;
+    const int height = bounds.bottom - bounds.top;
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    // The row is composed off-screen and copied in one operation, so that the rows do not flicker.
+    if (!cellSurface_ || cellSurface_.Width() < width || cellSurface_.Height() < height) {
+        cellSurface_ = TDibSurface::Create(std::max(width, cellSurface_ ? cellSurface_.Width() : 0),
+                                           std::max(height, cellSurface_ ? cellSurface_.Height() : 0));
+    }
+    if (!cellSurface_) {
+        return;
+    }
+    const HDC dc = cellSurface_.Dc();
+    FillSolid(dc, RECT{0, 0, width, height}, RGB(255, 255, 255));
+    RECT icon = params.IconRect;
+    OffsetRect(&icon, -bounds.left, -bounds.top);
+    if (const HIMAGELIST small = GetSystemImageList(SHIL_SMALL); small != nullptr) {
+        int iconWidth = 16;
+        int iconHeight = 16;
+        ImageList_GetIconSize(small, &iconWidth, &iconHeight);
+        ImageList_Draw(small, params.Row->SysIcon, dc, icon.left, (icon.bottom - iconHeight) / 2, ILD_TRANSPARENT);
+    }
+
+    SelectCaptionFonts();
+    const bool underline = params.UnderlineCold || (params.Hot && params.UnderlineHot);
+    const HGDIOBJ oldFont = SelectObject(dc, underline ? underlinedFont_.Get() : captionFont_.Get());
+    const std::wstring& caption = params.Row->WideName;
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    RECT label = params.LabelRect;
+    OffsetRect(&label, -bounds.left, -bounds.top);
+    label.right = std::min(label.right, label.left + extent.cx + 4);
+    COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
+    if (params.Selected) {
+        text = GetSysColor(COLOR_HIGHLIGHTTEXT);
+        FillSolid(dc, label, GetSysColor(params.ListFocused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW));
+    } else if (params.Hot && params.HandPoint) {
+        text = GetSysColor(COLOR_HOTLIGHT);
+    }
+    const int oldMode = SetBkMode(dc, TRANSPARENT);
+    const COLORREF oldColor = SetTextColor(dc, text);
+    TextOutW(dc, label.left + 2, label.top + (label.bottom - label.top - extent.cy) / 2, caption.c_str(),
+             static_cast<int>(caption.size()));
+    if (params.Focused) {
+        DrawFocusRect(dc, &label);
+    }
+    SetTextColor(dc, oldColor);
+    SetBkMode(dc, oldMode);
+    SelectObject(dc, oldFont);
+    BitBlt(params.Canvas, bounds.left, bounds.top, width, height, dc, 0, 0, SRCCOPY);
+}
+
+void TThumbnails::SelectCaptionFonts() {
+    const HFONT viewFont = view_.FontHandle();
+    if (viewFont != captionFontSource_) {
+        LOGFONTW description{};
+        GetObjectW(viewFont, sizeof(description), &description);
+        captionFont_ = MakeFont(description);
+        description.lfUnderline = TRUE;
+        underlinedFont_ = MakeFont(description);
+        captionFontSource_ = viewFont;
+        // A new font may take the handle that a freed one had: captions kept under that handle are no longer valid.
+        captions_.clear();
+    }
+}
+
+RECT TThumbnails::LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon, bool listFocused) {
     // The list view measures a focused caption in full, and may treat a selected one apart too.
-    const UINT key = (state & (LVIS_SELECTED | LVIS_FOCUSED)) | (view_.Focused() ? 0x10000U : 0U);
+    const UINT key = (state & (LVIS_SELECTED | LVIS_FOCUSED)) | (listFocused ? 0x10000U : 0U);
     const auto found = labels_.find(row.Id);
     RECT label{};
     if (found != labels_.end() && found->second.State == key && found->second.Caption == row.WideName) {
@@ -481,6 +575,14 @@ void TThumbnails::DrawThumbnail(TListDrawParams& params) {
     list.SetMethod(params.Method != 0);
     // Pictures drawn before the window is ready are blank, so they are not kept.
     if (params.Method != 0 && parts_.State.FormReady) {
+        // A kept picture goes straight into the cell that is being composed.
+        if (cellSurface_ && params.Canvas == cellSurface_.Dc() && list.CopyThumb(slot, side, cellSurface_, x, y)) {
+            ++counts_.Restored;
+            if (params.Selected) {
+                TintSquare(cellSurface_, side, GetSysColor(COLOR_HIGHLIGHT), x, y);
+            }
+            return;
+        }
         if (list.RestoreThumb(slot)) {
             ++counts_.Restored;
         } else {
@@ -546,15 +648,7 @@ void TThumbnails::DrawCaption(const TListDrawParams& params) {
     if (label.right <= label.left || label.bottom <= label.top || params.Row == nullptr) {
         return;
     }
-    const HFONT viewFont = view_.FontHandle();
-    if (viewFont != captionFontSource_) {
-        LOGFONTW description{};
-        GetObjectW(viewFont, sizeof(description), &description);
-        captionFont_ = MakeFont(description);
-        description.lfUnderline = TRUE;
-        underlinedFont_ = MakeFont(description);
-        captionFontSource_ = viewFont;
-    }
+    SelectCaptionFonts();
     const bool underline = params.UnderlineCold || (params.Hot && params.UnderlineHot);
     COLORREF text = GetSysColor(COLOR_WINDOWTEXT);
     COLORREF back = GetSysColor(COLOR_WINDOW);
@@ -566,14 +660,50 @@ void TThumbnails::DrawCaption(const TListDrawParams& params) {
         back = GetSysColor(params.ListFocused ? COLOR_HIGHLIGHT : COLOR_BTNSHADOW);
     }
     const HDC dc = params.Canvas;
-    const HGDIOBJ oldFont = SelectObject(dc, underline ? underlinedFont_.Get() : captionFont_.Get());
+    const HFONT font = underline ? underlinedFont_.Get() : captionFont_.Get();
+    const std::wstring& caption = params.Row->WideName;
+    // A caption drawn before with the same text, size, colours and font comes back as it was: laying out the lines
+    // costs more than the whole rest of a cell that comes from its slot.
+    const int width = label.right - label.left;
+    const int height = label.bottom - label.top;
+    const bool composed = cellSurface_ && dc == cellSurface_.Dc() && label.left >= 0 && label.top >= 0 &&
+                          label.right <= cellSurface_.Width() && label.bottom <= cellSurface_.Height();
+    const auto rowsOf = [&](const auto& copy) {
+        std::uint8_t* at = cellSurface_.Bits() + label.top * cellSurface_.Stride() + label.left * 4;
+        for (int line = 0; line < height; ++line, at += cellSurface_.Stride()) {
+            copy(at, static_cast<std::size_t>(line) * width * 4);
+        }
+    };
+    TCaptionPixels* kept = nullptr;
+    if (composed) {
+        const auto found = captions_.find(params.Row->Id);
+        if (found != captions_.end() && found->second.Caption == caption && found->second.Width == width &&
+            found->second.Height == height && found->second.Text == text && found->second.Back == back &&
+            found->second.Font == font) {
+            rowsOf([&](std::uint8_t* at, std::size_t from) {
+                std::memcpy(at, found->second.Pixels.data() + from, static_cast<std::size_t>(width) * 4);
+            });
+            return;
+        }
+        if (captions_.size() >= MaxKeptCaptions) {
+            captions_.clear();
+        }
+        kept = &captions_[params.Row->Id];
+        *kept = TCaptionPixels{caption, width, height, text, back, font, {}};
+    }
+    const HGDIOBJ oldFont = SelectObject(dc, font);
     FillSolid(dc, label, back);
     const int oldMode = SetBkMode(dc, TRANSPARENT);
     const COLORREF oldColor = SetTextColor(dc, text);
     RECT area = label;
-    const std::wstring& caption = params.Row->WideName;
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &area, CaptionFormat);
     SetTextColor(dc, oldColor);
     SetBkMode(dc, oldMode);
     SelectObject(dc, oldFont);
+    if (kept != nullptr) {
+        kept->Pixels.resize(static_cast<std::size_t>(width) * height * 4);
+        rowsOf([&](const std::uint8_t* at, std::size_t to) {
+            std::memcpy(kept->Pixels.data() + to, at, static_cast<std::size_t>(width) * 4);
+        });
+    }
 }

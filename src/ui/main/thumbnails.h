@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 struct TMainParts;
 struct TVirtualItem;
@@ -88,11 +89,16 @@ private:
     void RadioButtonThumbnailsClick();
     // The "View" submenu's items show the chosen view with a check.
     void CheckViewItem();
-    // With a clip, a cell that lies wholly outside it is left alone.
-    void CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip = nullptr);
+    // With a clip, a cell that lies wholly outside it is left alone. A page gives the options it read once.
+    void CustomDrawItem(int index, UINT state, HDC dc, bool& defaultDraw, const RECT* clip = nullptr,
+                        const TListDrawParams* options = nullptr);
     void CustomDrawPage(HDC dc, bool& drawn);
-    RECT LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon);
+    RECT LabelRect(int index, const TVirtualItem& row, UINT state, const RECT& icon, bool listFocused);
     void getLVparams(TListDrawParams& params) const;
+    // A row of the list view: its small icon and its caption, with the selection filled in.
+    void DrawListRow(const TListDrawParams& params);
+    // The caption fonts follow the list view's font.
+    void SelectCaptionFonts();
     void DrawCell(TListDrawParams& params);
     void DrawThumbnail(TListDrawParams& params);
     void DrawPicture(const TListDrawParams& params, HDC target);
@@ -128,6 +134,18 @@ private:
         RECT Offset{};
     };
     std::unordered_map<std::uint64_t, TLabelPlace> labels_;
+    // The drawn captions of the rows lately shown, with what they were drawn from.
+    struct TCaptionPixels {
+        std::wstring Caption;
+        int Width = 0;
+        int Height = 0;
+        COLORREF Text = 0;
+        COLORREF Back = 0;
+        HFONT Font = nullptr;
+        std::vector<std::uint8_t> Pixels;
+    };
+    static constexpr std::size_t MaxKeptCaptions = 1024;
+    std::unordered_map<std::uint64_t, TCaptionPixels> captions_;
     std::uint64_t labelsLayout_ = 0;
     // The data request of the list passes, which serves list rows; thumbnail rows take their image here.
     std::function<void(TListView&, TListItemRequest&)> passesData_;
