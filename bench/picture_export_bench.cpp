@@ -23,6 +23,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -40,18 +41,16 @@ std::size_t Memory() {
 
 // The same pictures as the command line writes them: -folder over the files, PNG.
 void BatchRoad(const std::wstring& source, const std::wstring& destination) {
-    {
-        const std::wstring commandLine =
-            L"candorix -folder \"" + source + L"*.ies\" \"" + destination + L"*.png\" png -noconsole";
-        const std::vector<std::wstring> arguments = SplitCommandLine(commandLine.c_str());
-        Tbatchfile job;
-        ParseCommandLine(job, commandLine, arguments);
-        TResultPair result;
-        if (CheckExportFolder(job, result)) {
-            ExecuteExportFolder(job, result);
-        }
-        FinishExport(job);
+    const std::wstring commandLine =
+        L"candorix -folder \"" + source + L"*.ies\" \"" + destination + L"*.png\" png -noconsole";
+    const std::vector<std::wstring> arguments = SplitCommandLine(commandLine.c_str());
+    Tbatchfile job;
+    ParseCommandLine(job, commandLine, arguments);
+    TResultPair result;
+    if (CheckExportFolder(job, result)) {
+        ExecuteExportFolder(job, result);
     }
+    FinishExport(job);
 }
 
 const TBenchmark pictureExport("picture export", [] {
@@ -85,10 +84,19 @@ const TBenchmark pictureExport("picture export", [] {
     // The progress window answers: messages posted to it come back while the worker runs.
     double slowestAnswer = 0;
     std::atomic<bool> probing = false;
-    const auto timed = request.SaveProc;
+    // PNG pictures are drawn ahead, so the writes are watched where they happen: in the writers that DrawProc makes.
+    const auto draw = request.DrawProc;
+    const auto watched = [&](std::function<void()> watch) {
+        return [&draw, watch](int index, int size, const tIES& ies, bool option) -> TPictureWrite {
+            TPictureWrite write = draw(index, size, ies, option);
+            return [watch, write](const std::wstring& name, TResultPair& result) {
+                watch();
+                write(name, result);
+            };
+        };
+    };
     int saved = 0;
-    request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
-                           TResultPair& result) {
+    request.DrawProc = watched([&] {
         if (++saved % 50 == 0 && !probing) {
             probing = true;
             const auto start = std::chrono::steady_clock::now();
@@ -98,8 +106,7 @@ const TBenchmark pictureExport("picture export", [] {
                                      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
             probing = false;
         }
-        timed(index, name, size, ies, option, result);
-    };
+    });
 
     // After a first export from the list, the two roads take turns, so that a change in the machine's load weighs
     // on both alike; the best of each counts.
@@ -122,13 +129,11 @@ const TBenchmark pictureExport("picture export", [] {
 
     // Cancel during a file: the run stops once that file is done.
     int written = 0;
-    request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
-                           TResultPair& pair) {
+    request.DrawProc = watched([&] {
         if (++written == 10) {
             Synchronize([&] { exporter.ProgressWindow().ButtonCancel().Click(); });
         }
-        timed(index, name, size, ies, option, pair);
-    };
+    });
     exporter.ExportSelected(request, result);
     ReportAtMost("files written after Cancel", written - 10, 1);
     window->State().List.Clear();

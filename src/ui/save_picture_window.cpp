@@ -126,6 +126,18 @@ void SaveDiagramPicture(int filterIndex, const std::wstring& fileName, int size,
     savers[filterIndex - 1](fileName, size, size, ies, PictureOptionsFor(options, ies), result);
 }
 
+TPictureWrite DrawDiagramPicture(int filterIndex, int size, const tIES& ies, const TQuickDrawOptions& options) {
+    if (filterIndex != 1 && filterIndex != 2) {
+        return {};
+    }
+    const TRasterFormat format = filterIndex == 1 ? TRasterFormat::Bmp : TRasterFormat::Png;
+    auto drawn =
+        std::make_shared<const TDrawnPicture>(DrawPictureFile(size, size, ies, PictureOptionsFor(options, ies)));
+    return [drawn, format](const std::wstring& fileName, TResultPair& result) {
+        SaveDrawnPicture(fileName, format, *drawn, result);
+    };
+}
+
 void DiagramFilters(int index, TFilterStruct& filters) {
     filters.Exts = {MakeFilterExt(L"Bitmap", L"bmp"), MakeFilterExt(L"PNG", L"png"),
                     MakeFilterExt(L"Enhanced Metafile", L"emf")};
@@ -405,6 +417,9 @@ TSaveDialogParams TWinSaveBitmap::SaveRequest() const {
     request.SaveProc = [options = options_](int filterIndex, const std::wstring& fileName, int size, const tIES& ies,
                                             bool, TResultPair& result) {
         SaveDiagramPicture(filterIndex, fileName, size, ies, options, result);
+    };
+    request.DrawProc = [options = options_](int filterIndex, int size, const tIES& ies, bool) {
+        return DrawDiagramPicture(filterIndex, size, ies, options);
     };
     request.FilterProc = [](int index, bool, TFilterStruct& filters) { DiagramFilters(index, filters); };
     request.UserPref = &PictureDialogPref();

@@ -42,6 +42,8 @@ TQuickDrawOptions PictureOptionsFor(const TQuickDrawOptions& options, const tIES
 // The diagram picture savers by 1-based file type: 1 BMP, 2 PNG, 3 EMF; any other type writes nothing.
 void SaveDiagramPicture(int filterIndex, const std::wstring& fileName, int size, const tIES& ies,
                         const TQuickDrawOptions& options, TResultPair& result);
+// The bitmap and PNG pictures of SaveDiagramPicture drawn ahead of their files; nothing for any other type.
+TPictureWrite DrawDiagramPicture(int filterIndex, int size, const tIES& ies, const TQuickDrawOptions& options);
 // Bitmap, PNG and Enhanced Metafile, the 1-based index selected.
 void DiagramFilters(int index, TFilterStruct& filters);
 

@@ -14,9 +14,11 @@
 #include "ui/progress_window.h"
 #include "ui/save_picture_window.h"
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <mutex>
 
 namespace {
 
@@ -396,35 +398,88 @@ TEST_F(TPictureExportTest, AnInvalidFileAmongSeveralIsDrawnAsTheOthersAndCounted
     EXPECT_TRUE(Scratch.Has(L"out\\zero.png"));
     EXPECT_EQ(FileBytes(Out + L"bad.png").substr(1, 3), "PNG") << "its grid and legend, without a curve";
 
-    // A drawing that fails is a skipped file.
-    request.SaveProc = [](int, const std::wstring&, int, const tIES& ies, bool, TResultPair& outcome) {
+    // A drawing that fails is a skipped file, drawn on the spot or ahead of its turn.
+    TSaveDialogParams onTheSpot = request;
+    onTheSpot.SaveProc = [](int, const std::wstring&, int, const tIES& ies, bool, TResultPair& outcome) {
         outcome = {ies.Invalid ? ErrorCodes::DrawPhotometric : 0, 0};
     };
-    Messages.clear();
-    Export->ExportSelected(request, result);
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], L"1 of 2 file(s) processed (1 skipped).");
+    onTheSpot.DrawProc = {};
+    TSaveDialogParams ahead = request;
+    ahead.DrawProc = [](int, int, const tIES& ies, bool) -> TPictureWrite {
+        return [invalid = ies.Invalid](const std::wstring&, TResultPair& outcome) {
+            outcome = {invalid ? ErrorCodes::DrawPhotometric : 0, 0};
+        };
+    };
+    for (const TSaveDialogParams& failed : {onTheSpot, ahead}) {
+        Messages.clear();
+        Export->ExportSelected(failed, result);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0], L"1 of 2 file(s) processed (1 skipped).");
+    }
 }
 
 TEST_F(TPictureExportTest, CancelStopsAfterTheCurrentFile) {
     Select({L"typeb.ies", L"turned.ies", L"zero.ies"});
     TSaveDialogParams request = Save->SaveRequest();
     request.AskOverwrite = false;
-    const auto save = request.SaveProc;
-    std::atomic<int> saves = 0;
-    request.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
-                           TResultPair& result) {
+    int saves = 0;
+    std::mutex mutex;
+    std::condition_variable drawn;
+    int drawings = 0;
+    const auto cancelFirst = [&] {
         if (saves++ == 0) {
             Synchronize([&] { Export->ProgressWindow().ButtonCancel().Click(); });
         }
-        save(index, name, size, ies, option, result);
     };
-    DialogIndex = 2;
-    TResultPair result;
-    Export->ExportSelected(request, result);
-    EXPECT_EQ(saves.load(), 1);
-    ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_EQ(Messages[0], L"1 file(s) processed successfully.\rCancelled by user.");
+
+    // Drawn on the spot: the request without its drawing ahead.
+    TSaveDialogParams onTheSpot = request;
+    onTheSpot.DrawProc = {};
+    onTheSpot.SaveProc = [&](int index, const std::wstring& name, int size, const tIES& ies, bool option,
+                             TResultPair& result) {
+        cancelFirst();
+        request.SaveProc(index, name, size, ies, option, result);
+    };
+    // Drawn ahead: the first file is written once the second has been drawn, which is then not written.
+    TSaveDialogParams ahead = request;
+    ahead.DrawProc = [&](int index, int size, const tIES& ies, bool option) -> TPictureWrite {
+        TPictureWrite write = request.DrawProc(index, size, ies, option);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            ++drawings;
+        }
+        drawn.notify_all();
+        return [&, write](const std::wstring& name, TResultPair& result) {
+            std::unique_lock<std::mutex> lock(mutex);
+            EXPECT_TRUE(drawn.wait_for(lock, std::chrono::seconds(20), [&] { return drawings == 2; }))
+                << "the next file is drawn while this one is written";
+            lock.unlock();
+            cancelFirst();
+            write(name, result);
+        };
+    };
+    struct TCase {
+        const char* Name;
+        const TSaveDialogParams& Request;
+        int Drawings;
+    };
+    for (const TCase& test : {TCase{"on the spot", onTheSpot, 0}, TCase{"ahead", ahead, 2}}) {
+        SCOPED_TRACE(test.Name);
+        saves = 0;
+        drawings = 0;
+        for (const wchar_t* name : {L"typeb.png", L"turned.png", L"zero.png"}) {
+            DeleteFileW((Out + name).c_str());
+        }
+        Messages.clear();
+        DialogIndex = 2;
+        TResultPair result;
+        Export->ExportSelected(test.Request, result);
+        EXPECT_EQ(saves, 1);
+        EXPECT_EQ(drawings, test.Drawings);
+        EXPECT_EQ(Scratch.Has(L"out\\typeb.png") + Scratch.Has(L"out\\turned.png") + Scratch.Has(L"out\\zero.png"), 1);
+        ASSERT_EQ(Messages.size(), 1u);
+        EXPECT_EQ(Messages[0], L"1 file(s) processed successfully.\rCancelled by user.");
+    }
 }
 
 } // namespace

@@ -17,6 +17,9 @@
 
 #include <commctrl.h>
 
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -124,6 +127,36 @@ bool PositiveAnswer(TModalResult answer) {
            answer == TModalResult::YesToAll;
 }
 
+namespace {
+
+// One file's picture drawn before its turn to be written: what writes it, or what the drawing raised.
+struct TDrawnAhead {
+    bool Drawn = false;
+    std::size_t Item = 0;
+    TPictureWrite Write;
+    std::exception_ptr Error;
+};
+
+// Draws the item's picture with the request's DrawProc; a file that could not be read, or a request without it,
+// leaves nothing drawn. Touches only the record and what the request captured.
+TDrawnAhead DrawItem(const TSaveDialogParams& params, int filterIndex, const std::vector<TiesData>& files,
+                     std::size_t item) {
+    TDrawnAhead drawn;
+    drawn.Item = item;
+    if (!params.DrawProc || files[item].State != TLoadState::Parsed) {
+        return drawn;
+    }
+    try {
+        drawn.Write = params.DrawProc(filterIndex, params.Size, files[item].Ies, params.Option);
+    } catch (...) {
+        drawn.Error = std::current_exception();
+    }
+    drawn.Drawn = true;
+    return drawn;
+}
+
+} // namespace
+
 // What one export of several files owns until the progress window has closed: its own copies of the request and of
 // the records, so that nothing the worker reads belongs to a window or to the list.
 struct TPictureExport::TRun {
@@ -132,6 +165,8 @@ struct TPictureExport::TRun {
     std::vector<TiesData> Files;
     TWorkerParams Worker;
     HWND ProgressWindow = nullptr;
+    // The next file's picture, drawn while the current file was written.
+    TDrawnAhead Ahead;
 };
 
 void TPictureExport::ExportSummary(const TRun& run, HWND progressWindow) {
@@ -340,7 +375,7 @@ void TPictureExport::ExportToFolder(std::vector<TiesData> files, const ITEMIDLIS
         *params.UserPref = {folder, filters.FilterIndex};
     }
 
-    TRun run{*this, params, std::move(files), {}, nullptr};
+    TRun run{*this, params, std::move(files), {}, nullptr, {}};
     TWorkerParams& worker = run.Worker;
     worker.DestFolder = IncludeTrailingBackslashW(folder);
     worker.OverwriteMode = params.AskOverwrite ? TOverwriteMode::Ask : TOverwriteMode::YesToAll;
@@ -364,6 +399,26 @@ void TPictureExport::ExportToFolder(std::vector<TiesData> files, const ITEMIDLIS
 }
 
 void TPictureExport::ExportFileWorker(TRun& run, std::size_t item, TPbThread& thread) {
+    TDrawnAhead next;
+    {
+        // The next file is drawn while this one is asked about and written; its drawing ends with this item, so
+        // nothing runs on after the last item or a Cancel, and a drawing that is not written is let go.
+        std::jthread drawing;
+        if (item + 1 < run.Files.size()) {
+            try {
+                drawing = std::jthread([&run, &next, filterIndex = run.Worker.FilterIndex, item] {
+                    next = DrawItem(run.Params, filterIndex, run.Files, item + 1);
+                });
+            } catch (const std::system_error&) {
+                // Without a thread the next file is drawn in its own turn.
+            }
+        }
+        ExportFile(run, item, thread);
+    }
+    run.Ahead = std::move(next);
+}
+
+void TPictureExport::ExportFile(TRun& run, std::size_t item, TPbThread& thread) {
     TWorkerParams& worker = run.Worker;
     const TiesData& data = run.Files[item];
     // A file that could not be read is passed over; one read as invalid is drawn as any other.
@@ -394,7 +449,19 @@ void TPictureExport::ExportFileWorker(TRun& run, std::size_t item, TPbThread& th
         TErrorHelper::SetResultCode(result, ErrorCodes::OverwriteDeclined);
     } else {
         try {
-            run.Params.SaveProc(worker.FilterIndex, target, run.Params.Size, data.Ies, run.Params.Option, result);
+            // The picture drawn ahead, else drawn now; SaveProc where the type is not drawn ahead.
+            TDrawnAhead drawn = std::exchange(run.Ahead, {});
+            if (!drawn.Drawn || drawn.Item != item) {
+                drawn = DrawItem(run.Params, worker.FilterIndex, run.Files, item);
+            }
+            if (drawn.Error) {
+                std::rethrow_exception(drawn.Error);
+            }
+            if (drawn.Write) {
+                drawn.Write(target, result);
+            } else {
+                run.Params.SaveProc(worker.FilterIndex, target, run.Params.Size, data.Ies, run.Params.Option, result);
+            }
         } catch (...) {
             ++worker.Failed;
             return;

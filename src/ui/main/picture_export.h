@@ -18,6 +18,9 @@ struct TMainParts;
 class TPbWindow;
 class TPbThread;
 
+// A picture drawn ahead of its file: writes it there, with the result that the save routine would give.
+using TPictureWrite = std::function<void(const std::wstring& fileName, TResultPair& result)>;
+
 // What a picture window asks of an export: the dialogs' title and owner, the picture size, its file types and the
 // routine that writes one picture. The export copies the request before it starts, so the window may change
 // meanwhile.
@@ -33,6 +36,10 @@ struct TSaveDialogParams {
     std::function<void(int filterIndex, const std::wstring& fileName, int size, const tIES& ies, bool option,
                        TResultPair& result)>
         SaveProc;
+    // Optional: draws the picture that SaveProc would write and returns what writes it, or nothing where the type is
+    // not drawn ahead. The export of several files draws the next file with it on a thread of its own while the
+    // current one is written, so it too works on what it captured.
+    std::function<TPictureWrite(int filterIndex, int size, const tIES& ies, bool option)> DrawProc;
     // Fills the file types and selects the 1-based index.
     std::function<void(int index, bool option, TFilterStruct& filters)> FilterProc;
     std::wstring Title;
@@ -104,6 +111,7 @@ private:
     TModalResult ConfirmOverwrite(const std::wstring& target, int filterIndex, const tIES& ies, TOverwriteMode mode,
                                   bool allButtons, const TSaveDialogParams& params, TResultPair& result);
     static void ExportFileWorker(TRun& run, std::size_t item, TPbThread& thread);
+    static void ExportFile(TRun& run, std::size_t item, TPbThread& thread);
     bool Checked(const wchar_t* name) const;
 
     TMainParts& parts_;
