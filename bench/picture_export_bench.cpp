@@ -115,7 +115,7 @@ const TBenchmark pictureExport("picture export", [] {
     const std::size_t memory = Memory();
     double batch = std::numeric_limits<double>::max();
     double list = std::numeric_limits<double>::max();
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         batch = std::min(batch, BestSeconds(1, [&] { BatchRoad(source, batchOut); }));
         list = std::min(list, BestSeconds(1, [&] { exporter.ExportSelected(request, result); }));
     }
