@@ -6,4 +6,6 @@ source scripts/setup.sh
 
 install_packages "${program_packages[@]}"
 build win64 benchmarks
-scripts/desktop.sh wine build/win64/bench/benchmarks.exe "$@"
+# The benchmarks start the program, and a start hands its file to any running instance on the same Wine server: with a
+# prefix of their own they neither take the windows of tests that run meanwhile nor give theirs away.
+CANDORIX_PREFIX=${CANDORIX_PREFIX:-$PWD/build/wine-bench} scripts/desktop.sh wine build/win64/bench/benchmarks.exe "$@"
