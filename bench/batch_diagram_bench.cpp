@@ -1,8 +1,8 @@
 #include <windows.h>
 
 #include "bench.h"
+#include "started_process.h"
 
-#include "core/win/handle.h"
 #include "support/scratch_folder.h"
 #include "window_bench_setup.h"
 
@@ -11,35 +11,20 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
 constexpr int FileCount = 100;
 
-std::wstring BuiltProgram(const wchar_t* name) {
-    std::wstring path = L"Z:" CANDORIX_BUILD_DIR L"/" + std::wstring(name);
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path;
-}
-
 // Seconds from the start of a process to its end, its output thrown away: what a user who starts it waits for.
 double ProcessSeconds(std::wstring commandLine) {
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const TKernelHandle nul = OwnFileHandle(CreateFileW(
-        L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
-    PROCESS_INFORMATION started{};
     const auto start = std::chrono::steady_clock::now();
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
-        std::printf("  %ls did not start (%lu)\n", commandLine.c_str(), GetLastError());
+    const TStartedProcess process(std::move(commandLine));
+    if (!process.Started()) {
         return std::numeric_limits<double>::quiet_NaN();
     }
-    const TKernelHandle process(started.hProcess);
-    const TKernelHandle thread(started.hThread);
-    WaitForSingleObject(process.Get(), INFINITE);
+    process.Ended(INFINITE);
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

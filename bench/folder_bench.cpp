@@ -2,7 +2,7 @@
 
 #include "bench.h"
 
-#include "core/win/handle.h"
+#include "started_process.h"
 #include "support/scratch_folder.h"
 #include "window_bench_setup.h"
 
@@ -23,33 +23,21 @@ struct TFolderRun {
 // The real program over a folder, its output thrown away, with the peak of its committed memory as the system
 // counted it.
 TFolderRun RunFolder(const std::wstring& in, const std::wstring& out) {
-    std::wstring program = L"Z:" CANDORIX_BUILD_DIR L"/Candorix.exe";
-    std::replace(program.begin(), program.end(), L'/', L'\\');
-    std::wstring commandLine = L"\"" + program + L"\" -f \"" + in + L"\" \"" + out + L"\" png -dim 100";
-    SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-    const TKernelHandle nul = OwnFileHandle(CreateFileW(
-        L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0, nullptr));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof(startup);
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = startup.hStdOutput = startup.hStdError = nul.Get();
-    PROCESS_INFORMATION started{};
+    const std::wstring program = BuiltProgram(L"Candorix.exe");
     const auto start = std::chrono::steady_clock::now();
-    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
-        std::printf("  the program did not start (%lu)\n", GetLastError());
+    const TStartedProcess process(L"\"" + program + L"\" -f \"" + in + L"\" \"" + out + L"\" png -dim 100");
+    if (!process.Started()) {
         return {};
     }
-    const TKernelHandle process(started.hProcess);
-    const TKernelHandle thread(started.hThread);
     // Wine forgets the counters of a process that has ended, so they are read while it runs; the peak only grows.
     TFolderRun run;
     do {
         PROCESS_MEMORY_COUNTERS counters{};
         counters.cb = sizeof(counters);
-        if (GetProcessMemoryInfo(process.Get(), &counters, sizeof(counters))) {
+        if (GetProcessMemoryInfo(process.Handle(), &counters, sizeof(counters))) {
             run.PeakBytes = std::max(run.PeakBytes, static_cast<double>(counters.PeakPagefileUsage));
         }
-    } while (WaitForSingleObject(process.Get(), 20) == WAIT_TIMEOUT);
+    } while (!process.Ended(20));
     run.Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return run;
 }

@@ -1,9 +1,9 @@
 #include <windows.h>
 
 #include "bench.h"
+#include "started_process.h"
 #include "window_bench_setup.h"
 
-#include "core/win/handle.h"
 #include "support/scratch_folder.h"
 
 #include <algorithm>
@@ -20,56 +20,10 @@ constexpr char IesText[] = "IESNA:LM-63-2002\r\n[TEST]T1\r\nTILT=NONE\r\n1 -1 1 
 constexpr int FolderFiles = 10000;
 constexpr DWORD Patience = 120000;
 
-std::wstring BuildPath(const wchar_t* relative) {
-    std::wstring path = std::wstring(L"Z:" CANDORIX_BUILD_DIR) + relative;
-    std::replace(path.begin(), path.end(), L'/', L'\\');
-    return path;
-}
-
-// A started process, ended at the latest when this goes.
-class TStarted {
-public:
-    explicit TStarted(std::wstring commandLine) {
-        SECURITY_ATTRIBUTES inherit{sizeof(inherit), nullptr, TRUE};
-        nul_ = OwnFileHandle(CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                         &inherit, OPEN_EXISTING, 0, nullptr));
-        STARTUPINFOW startup{};
-        startup.cb = sizeof(startup);
-        startup.dwFlags = STARTF_USESTDHANDLES;
-        startup.hStdInput = startup.hStdOutput = startup.hStdError = nul_.Get();
-        PROCESS_INFORMATION started{};
-        if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                           &started)) {
-            process_ = TKernelHandle(started.hProcess);
-            CloseHandle(started.hThread);
-            id_ = started.dwProcessId;
-        } else {
-            std::printf("  could not start %ls (%lu)\n", commandLine.c_str(), GetLastError());
-        }
-    }
-    ~TStarted() {
-        if (process_ && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT) {
-            TerminateProcess(process_.Get(), 1);
-            WaitForSingleObject(process_.Get(), Patience);
-        }
-    }
-    TStarted(const TStarted&) = delete;
-    TStarted& operator=(const TStarted&) = delete;
-
-    bool Started() const { return static_cast<bool>(process_); }
-    DWORD Id() const { return id_; }
-    bool Ended(DWORD waitMs) const { return !process_ || WaitForSingleObject(process_.Get(), waitMs) != WAIT_TIMEOUT; }
-
-private:
-    TKernelHandle nul_;
-    TKernelHandle process_;
-    DWORD id_ = 0;
-};
-
 // The whole of a process, start to end.
 double ProcessSeconds(const std::wstring& commandLine) {
     const TClock::time_point start = TClock::now();
-    const TStarted process(commandLine);
+    const TStartedProcess process(commandLine);
     if (!process.Started() || !process.Ended(Patience)) {
         return 0;
     }
@@ -101,7 +55,7 @@ HWND WindowShowing(DWORD process, const std::wstring& ending) {
 }
 
 // Waits until the first instance's caption shows the file; false when it never does.
-bool AwaitCaption(const TStarted& first, const std::wstring& file) {
+bool AwaitCaption(const TStartedProcess& first, const std::wstring& file) {
     const TClock::time_point limit = TClock::now() + std::chrono::milliseconds(Patience);
     while (WindowShowing(first.Id(), file) == nullptr) {
         if (TClock::now() > limit || first.Ended(0)) {
@@ -116,7 +70,7 @@ const TBenchmark listing("second start", [] {
     const TScratchFolder scratch;
     // A copy of the program, so that its settings file stays in the scratch folder.
     const std::wstring program = scratch.MakeFolder(L"program") + L"\\Candorix.exe";
-    CopyFileW(BuildPath(L"/Candorix.exe").c_str(), program.c_str(), FALSE);
+    CopyFileW(BuiltProgram(L"Candorix.exe").c_str(), program.c_str(), FALSE);
     const std::wstring folder = LampFolder(scratch, L"lamps", FolderFiles, IesText);
     const std::wstring small = LampFolder(scratch, L"small", 1, IesText);
     const std::wstring home = small + L"\\lamp 0.ies";
@@ -124,11 +78,11 @@ const TBenchmark listing("second start", [] {
 
     double floor = 1e9;
     for (int run = 0; run < 3; ++run) {
-        floor = std::min(floor, ProcessSeconds(L"\"" + BuildPath(L"/bench/listing_floor/listing_floor.exe") + L"\" \"" +
-                                               folder + L"\""));
+        floor = std::min(floor, ProcessSeconds(L"\"" + BuiltProgram(L"bench/listing_floor/listing_floor.exe") +
+                                               L"\" \"" + folder + L"\""));
     }
 
-    const TStarted first(start(home));
+    const TStartedProcess first(start(home));
     if (!AwaitCaption(first, home)) {
         std::printf("  the first start showed no window\n");
         ReportAtMost("second start's listing / bare enumeration of the folder", 99, 10);
@@ -140,14 +94,14 @@ const TBenchmark listing("second start", [] {
         const std::wstring file = folder + L"\\lamp " + std::to_wstring(1000 * run + 17) + L".ies";
         const TClock::time_point begin = TClock::now();
         {
-            const TStarted second(start(file));
+            const TStartedProcess second(start(file));
             if (!AwaitCaption(first, file)) {
                 std::printf("  the file of the second start never showed\n");
                 break;
             }
         }
         listed = std::min(listed, std::chrono::duration<double>(TClock::now() - begin).count());
-        const TStarted back(start(home));
+        const TStartedProcess back(start(home));
         AwaitCaption(first, home);
         back.Ended(Patience);
     }
