@@ -2,6 +2,7 @@
 #include "core/photometric_loader.h"
 #include "pictures/diagram_files.h"
 #include "support/photometric_corpus.h"
+#include "support/sample_records.h"
 #include "support/scratch_folder.h"
 #include "toolkit/png_reader.h"
 
@@ -11,14 +12,6 @@
 #include <span>
 
 namespace {
-
-TiesData Sample(const std::wstring& name) {
-    std::string text;
-    EXPECT_EQ(ReadFileToString(SamplePath(name), text), 0u);
-    TiesData data = CreateIesData(name);
-    LoadPhotometricText(data, "sample", text, false);
-    return data;
-}
 
 // The options that batch export uses, with every legend line on.
 TQuickDrawOptions ExportOptions() {
@@ -39,10 +32,9 @@ TEST(DiagramFiles, EverySampleSavesInEveryFormat) {
     const std::wstring out = PicturesFolder(folder);
     for (const wchar_t* name :
          {L"downlight.ies", L"direct_indirect.ies", L"street_light.ies", L"flood_type_b.ies", L"panel.ldt"}) {
-        const TiesData data = Sample(name);
-        ASSERT_FALSE(data.Ies.Invalid) << data.Info[0];
+        const tIES ies = LoadSample(name);
         TQuickDrawOptions options = ExportOptions();
-        options.PlaneIndex = IndexOfZeroHPlane(data.Ies);
+        options.PlaneIndex = IndexOfZeroHPlane(ies);
         for (const wchar_t* extension : {L".png", L".bmp", L".jpg", L".emf"}) {
             const std::wstring path = out + name + extension;
             TResultPair result;
@@ -51,7 +43,7 @@ TEST(DiagramFiles, EverySampleSavesInEveryFormat) {
                               : type == L".bmp" ? SavePictureBmp
                               : type == L".jpg" ? SavePictureJpeg
                                                 : SavePictureEmf;
-            save(path, 300, 300, data.Ies, options, result);
+            save(path, 300, 300, ies, options, result);
             EXPECT_EQ(result.ErrorCode, 0) << path;
             EXPECT_EQ(result.SystemCode, 0u) << path;
             EXPECT_GT(FileBytes(path).size(), 1000u) << path;
@@ -72,12 +64,13 @@ TEST(DiagramFiles, TheCorpusNamedByCandorixCorpusDraws) {
         ASSERT_EQ(ReadFileToString(file.native(), text), 0u);
         TiesData data = CreateIesData(file.filename().native());
         LoadPhotometricText(data, "corpus", text, false);
-        ASSERT_FALSE(data.Ies.Invalid) << file;
+        const tIES& ies = data.Ies;
+        ASSERT_FALSE(ies.Invalid) << file;
         TQuickDrawOptions options = ExportOptions();
-        options.PlaneIndex = IndexOfZeroHPlane(data.Ies);
+        options.PlaneIndex = IndexOfZeroHPlane(ies);
         const std::wstring name = std::to_wstring(drawn++) + L"_" + file.stem().native() + L".png";
         TResultPair result;
-        SavePicturePng(PicturesFolder(folder) + name, 300, 300, data.Ies, options, result);
+        SavePicturePng(PicturesFolder(folder) + name, 300, 300, ies, options, result);
         EXPECT_EQ(result.ErrorCode, 0) << file;
         EXPECT_EQ(result.SystemCode, 0u) << file;
     }

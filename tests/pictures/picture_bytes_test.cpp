@@ -3,6 +3,7 @@
 #include "core/text_codes.h"
 #include "pictures/diagram_files.h"
 #include "pictures/picture_pipeline.h"
+#include "support/sample_records.h"
 #include "support/scratch_folder.h"
 #include "toolkit/dib_surface.h"
 
@@ -56,14 +57,6 @@ std::string WithoutFontLeftovers(std::string bytes) {
         at += size;
     }
     return bytes;
-}
-
-TiesData Sample(const std::wstring& name) {
-    std::string text;
-    EXPECT_EQ(ReadFileToString(SamplePath(name), text), 0u);
-    TiesData data = CreateIesData(name);
-    LoadPhotometricText(data, "sample", text, false);
-    return data;
 }
 
 TQuickDrawOptions Batch() {
@@ -126,10 +119,10 @@ std::map<std::string, std::string> DrawTable(std::size_t first, std::size_t last
     std::map<std::string, std::string> hashes;
     for (std::size_t at = first; at <= last; ++at) {
         const wchar_t* sample = Samples[at];
-        const TiesData data = Sample(sample);
+        const tIES ies = LoadSample(sample);
         const std::string prefix = WideToAnsi(sample) + " ";
         for (TCase entry : Cases()) {
-            entry.Options.PlaneIndex = IndexOfZeroHPlane(data.Ies);
+            entry.Options.PlaneIndex = IndexOfZeroHPlane(ies);
             const struct {
                 const char* Extension;
                 decltype(&SavePicturePng) Save;
@@ -138,7 +131,7 @@ std::map<std::string, std::string> DrawTable(std::size_t first, std::size_t last
             for (const auto& saver : savers) {
                 const std::wstring path = folder.Path(L"picture." + AnsiToWide(saver.Extension));
                 TResultPair result;
-                saver.Save(path, entry.Width, entry.Height, data.Ies, entry.Options, result);
+                saver.Save(path, entry.Width, entry.Height, ies, entry.Options, result);
                 EXPECT_EQ(result.ErrorCode, 0);
                 const std::string bytes = FileBytes(path);
                 hashes[prefix + entry.Name + " " + saver.Extension] =
@@ -146,12 +139,12 @@ std::map<std::string, std::string> DrawTable(std::size_t first, std::size_t last
             }
             TQuickDrawOptions thumbnail = entry.Options;
             hashes[prefix + entry.Name + " thumbnail"] =
-                Hash(ScreenPixels(data.Ies, dfBackground | dfDiagram | dfThumbnail, thumbnail, 96, 96));
+                Hash(ScreenPixels(ies, dfBackground | dfDiagram | dfThumbnail, thumbnail, 96, 96));
             thumbnail.AAThumbnails = true;
             hashes[prefix + entry.Name + " smooth-thumbnail"] =
-                Hash(ScreenPixels(data.Ies, dfBackground | dfDiagram | dfThumbnail, thumbnail, 96, 96));
+                Hash(ScreenPixels(ies, dfBackground | dfDiagram | dfThumbnail, thumbnail, 96, 96));
             hashes[prefix + entry.Name + " screen"] =
-                Hash(ScreenPixels(data.Ies, dfBackground | dfDiagram, entry.Options, 420, 380));
+                Hash(ScreenPixels(ies, dfBackground | dfDiagram, entry.Options, 420, 380));
         }
     }
     return hashes;
